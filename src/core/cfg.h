@@ -1,0 +1,17 @@
+// Config.txt (install folder, read once) and Settings.txt (data folder, read after it, written
+// when the display mode changes).
+#pragma once
+#include <cstdint>
+
+extern int CFG_Width, CFG_Height;
+extern uint8_t CFG_Windowed;
+extern uint8_t CFG_TestForHoles;
+extern uint8_t CFG_Mute;
+extern uint8_t CFG_NoSound;
+extern int CFG_XOffset, CFG_YOffset;
+extern uint8_t CFG_LogMem;
+extern int CFG_Slow;
+
+void CFG_LoadConfig();
+bool CFG_LoadSettings();
+void CFG_SaveSettings();
