@@ -40,8 +40,8 @@ struct IMG_Image
     IMG_Error error;
 };
 
-// Decodes any of the four formats, recognised from the data. False (and out->rgba null, with
-// out->error saying why) when refused.
+// Decodes any of the four formats, recognised from the data, into out (whose old pixels are not
+// freed). False (and out->rgba null, with out->error saying why) when refused.
 bool IMG_Decode(const void* data, int size, IMG_Image* out);
 void IMG_Free(IMG_Image* image);
 bool IMG_HasAlpha(IMG_Format format);
