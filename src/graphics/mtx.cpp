@@ -213,6 +213,46 @@ bool MTX_Inverse(const Matrix* m, Matrix* out)
 
 /*
 =====================
+MTX_PerspectiveFovLH
+=====================
+*/
+void MTX_PerspectiveFovLH(Matrix* m, float fovY, float aspect, float zNear, float zFar)
+{
+    float yScale = 1.0f / tanf(fovY / 2.0f);
+    float xScale = yScale / aspect;
+    memset(m, 0, sizeof(*m));
+    m->m[0][0] = xScale;
+    m->m[1][1] = yScale;
+    m->m[2][2] = zFar / (zFar - zNear);
+    m->m[2][3] = 1.0f;
+    m->m[3][2] = -zNear * zFar / (zFar - zNear);
+}
+
+/*
+=====================
+MTX_LookAtLH
+=====================
+*/
+void MTX_LookAtLH(Matrix* m, const Vector* eye, const Vector* at, const Vector* up)
+{
+    Vector z = VEC_Sub(*at, *eye);
+    VEC_Normalise(&z);
+    Vector x = VEC_Cross(*up, z);
+    VEC_Normalise(&x);
+    Vector y = VEC_Cross(z, x);
+    const Vector axes[3] = { x, y, z };
+    for (int j = 0; j < 3; j++) {
+        m->m[0][j] = axes[j].x;
+        m->m[1][j] = axes[j].y;
+        m->m[2][j] = axes[j].z;
+        m->m[3][j] = -VEC_Dot(axes[j], *eye);
+    }
+    m->m[0][3] = m->m[1][3] = m->m[2][3] = 0.0f;
+    m->m[3][3] = 1.0f;
+}
+
+/*
+=====================
 Transform::GetMatrix
 =====================
 */
