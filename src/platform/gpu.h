@@ -7,18 +7,17 @@
 #include "platform/wnd.h"
 
 // --- Result codes ------------------------------------------------------------------------------
+// The platform layer's result codes (SYS_Result in sys.h, whose names APP_DXErrorName gives).
 enum GPU_Result : int32_t
 {
     GPU_OK = 0,
-    GPU_ERR_DEVICE_LOST = -2001,     // the device is taken away; wait until it can be reset
-    GPU_ERR_DEVICE_NOT_RESET = -2002, // the device may be reset now
-    GPU_ERR_NOT_AVAILABLE = -2003,   // no video, no context, or the call has no backend support
-    GPU_ERR_INVALID_CALL = -2004,    // bad arguments or a call out of order
-    GPU_ERR_OUT_OF_MEMORY = -2005,
-    GPU_ERR_DRIVER = -2006,          // the driver refused (the GL error is logged by the backend)
+    GPU_ERR_DRIVER = -1,             // the driver refused
+    GPU_ERR_OUT_OF_MEMORY = -2,
+    GPU_ERR_INVALID_CALL = -3,       // bad arguments or a call out of order
+    GPU_ERR_NOT_AVAILABLE = -4,      // no video, no context, or nothing to read back
+    GPU_ERR_DEVICE_LOST = -5,        // the device is taken away; wait until it can be reset
+    GPU_ERR_DEVICE_NOT_RESET = -6,   // the device may be reset now
 };
-// The name of a result code ("GPU_ERR_DEVICE_LOST"), or null for a code that is not ours.
-const char* GPU_ResultName(int32_t result);
 
 // --- Render states ----------------------------------------------------------------------------
 // Numbers stay below GPU_RS_LIMIT so that a cache can index them directly.
