@@ -1,5 +1,17 @@
-// Stand-ins for the sound manager: no sound is made until the audio subsystem is built.
+// Stand-ins for the sound manager until the audio subsystem lands.
 #include "core/pending_audio.h"
+
+/*
+=====================
+SND_Update
+
+Waiting for the sound manager (src/audio/), which replaces this. No voice can play before it
+exists, so there is nothing to drive or to silence.
+=====================
+*/
+void SND_Update()
+{
+}
 
 // Waits for the sound manager: creates the sound device and the voices.
 bool SND_Create()

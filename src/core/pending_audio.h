@@ -1,7 +1,9 @@
-// Stand-ins for the sound manager and its ambience channels, which start-up, the window
-// procedure and shutdown call until the audio subsystem is built.
+// Stand-ins for the sound manager and its ambience channels until the audio subsystem lands;
+// each is replaced by the function of the same name in src/audio/.
 #pragma once
 
+// The sound manager's per-frame update (it also silences every voice while the application is
+// inactive).
 void SND_Update();
 bool SND_Create();
 void SND_Destroy();

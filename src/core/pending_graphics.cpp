@@ -1,11 +1,33 @@
-// Stand-ins for the graphics engine. Until the device is built, the window gets a plain OpenGL
-// context that each frame clears and presents, so frames are counted and the window shows.
+// Stand-ins for the graphics engine until it lands. Until the device is built, the window gets a
+// plain OpenGL context that each frame clears and presents, so frames are counted and the window
+// shows.
 #include "core/pending_graphics.h"
+
 #include "core/app.h"
 #include "core/cfg.h"
+#include "core/cursor.h"
 #include "core/log.h"
 #include <SDL.h>
 #include <GL/gl.h>
+
+// Waiting for the device (src/graphics/), which reads the adapter's description into it.
+char DEV_AdapterName[DEV_ADAPTER_NAME_SIZE] = "No Card Found";
+
+// Waiting for the device's lost-device test; until then no device exists to be lost.
+uint8_t DEV_Lost = 0;
+
+/*
+=====================
+SetToWindowed
+
+Waiting for the device (src/graphics/), which replaces this. Until it exists the program never
+runs full screen, so only the cursor is shown, as the real switch always does.
+=====================
+*/
+void SetToWindowed()
+{
+    CURSOR_Show(true);
+}
 
 static SDL_GLContext s_context;
 
