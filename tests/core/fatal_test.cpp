@@ -112,7 +112,7 @@ TEST_F(FatalTest, SettingsThatCannotBeSaved)
     record.answer = SYS_ANSWER_CANCEL;
     CFG_SaveSettings();
     EXPECT_EQ(APP_Quit, 1);
-    EXPECT_NE(std::string(record.clipboard).find("Unable To Save Settings : ST1"), std::string::npos);
+    EXPECT_NE(std::string(record.firstBoxText).find("\"Unable To Save Settings : ST1\""), std::string::npos);
 }
 
 TEST_F(FatalTest, InvalidResourcesOnce)
@@ -151,7 +151,9 @@ TEST_F(FatalTest, SupportPages)
         APP_OpenURL("%s", c.path);
         EXPECT_EQ(record.urlsOpened, opened + (c.address ? 1 : 0)) << c.path;
         if (c.address)
+        {
             EXPECT_STREQ(record.lastURL, c.address);
+        }
         EXPECT_EQ(APP_Active, 1);
         EXPECT_EQ(APP_Ready, 1);
     }

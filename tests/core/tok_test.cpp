@@ -142,7 +142,9 @@ TEST_F(TokTest, WideStringsRoundTripAsCodeLists)
     {
         std::string bytes = Written([&] { TOK_WriteWString(c.text.c_str()); });
         if (c.written)
+        {
             EXPECT_EQ(bytes, c.written);
+        }
         std::u16string path = folder.Wide("out.txt");
         ASSERT_TRUE(TOK_BeginFile(path.c_str(), false));
         const char16_t* read = TOK_ReadWString();
