@@ -10,6 +10,8 @@
 #include "core/pending_ui.h"
 #include "core/pending_window.h"
 #include "core/pending_world.h"
+#include "graphics/pup.h"
+#include "process/proc.h"
 
 /*
 =====================

@@ -18,6 +18,9 @@
 #include "core/pending_ui.h"
 #include "core/pending_window.h"
 #include "core/pending_world.h"
+#include "graphics/mesh.h"
+#include "graphics/pup.h"
+#include "process/proc.h"
 #include "platform/sys.h"
 #include "platform/wnd.h"
 #include <cstdio>

@@ -37,10 +37,6 @@ void SPR_Init() {}
 void RS_Reset() {}
 // Waits for the materials: empties the material table.
 void MTL_Init() {}
-// Waits for the meshes: empties the mesh table.
-void MESH_Reset() {}
-// Waits for the puppets: empties the puppet and animation tables.
-void PUP_Reset() {}
 // Waits for the matrix helpers: makes the shared identity matrix.
 void MTX_InitIdentity() {}
 // Waits for the texture table: clears every slot.
@@ -181,8 +177,6 @@ int MTL_Find(const char* id)
 void CAM_Update() {}
 // Waits for the camera: sends its matrices.
 void CAM_Apply() {}
-// Waits for the puppets: advances their animations.
-void PUP_UpdateAll() {}
 
 // Wait for the screen quads: fill and draw the screen quad.
 void SPR_SetRect(float left, float top, float right, float bottom)
