@@ -4,19 +4,20 @@
 #pragma once
 #include <cstdint>
 #include <cstddef>
+#include "platform/sys.h"
 #include "platform/wnd.h"
 
 // --- Result codes ------------------------------------------------------------------------------
 // The platform layer's result codes (SYS_Result in sys.h, whose names APP_DXErrorName gives).
 enum GPU_Result : int32_t
 {
-    GPU_OK = 0,
-    GPU_ERR_DRIVER = -1,             // the driver refused
-    GPU_ERR_OUT_OF_MEMORY = -2,
-    GPU_ERR_INVALID_CALL = -3,       // bad arguments or a call out of order
-    GPU_ERR_NOT_AVAILABLE = -4,      // no video, no context, or nothing to read back
-    GPU_ERR_DEVICE_LOST = -5,        // the device is taken away; wait until it can be reset
-    GPU_ERR_DEVICE_NOT_RESET = -6,   // the device may be reset now
+    GPU_OK = SYS_OK,
+    GPU_ERR_DRIVER = SYS_E_FAIL,                    // the driver refused
+    GPU_ERR_OUT_OF_MEMORY = SYS_E_OUTOFMEMORY,
+    GPU_ERR_INVALID_CALL = SYS_E_INVALIDCALL,       // bad arguments or a call out of order
+    GPU_ERR_NOT_AVAILABLE = SYS_E_NOTAVAILABLE,     // no video, no context, or nothing to read back
+    GPU_ERR_DEVICE_LOST = SYS_E_DEVICELOST,         // taken away; wait until it can be reset
+    GPU_ERR_DEVICE_NOT_RESET = SYS_E_DEVICENOTRESET, // may be reset now
 };
 
 // --- Render states ----------------------------------------------------------------------------
