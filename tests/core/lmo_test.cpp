@@ -34,21 +34,21 @@ std::vector<LoaderCall> g_calls;
 std::vector<char*> g_ownedBuffers;   // load-once buffers handed to the test loaders
 int g_quitAfter = -1;                // the loader sets quit at this call
 
-void RecordCall(const char* cid, char* data, int size)
+void RecordCall(const char* cid, void* data, int size)
 {
-    g_calls.push_back({cid, std::string(data, (size_t)size), data, LMO_LastFraction});
+    g_calls.push_back({cid, std::string((const char*)data, (size_t)size), (char*)data, LMO_LastFraction});
     if ((int)g_calls.size() == g_quitAfter)
         APP_Quit = 1;
 }
 
-void LoadEach(const char* cid, char* data, int size)
+void LoadEach(const char* cid, void* data, int size)
 {
     RecordCall(cid, data, size);
 }
 
-void LoadOnce(const char* cid, char* data, int size)
+void LoadOnce(const char* cid, void* data, int size)
 {
-    g_ownedBuffers.push_back(data);
+    g_ownedBuffers.push_back((char*)data);
     RecordCall(cid, data, size);
 }
 
@@ -224,6 +224,7 @@ TEST_F(LmoTest, ReadingAnEntryFreesThePreviousUnlessItWasReadOnce)
 {
     Write("Vortamble.lmo", Image({{"QQA_ONE", "1"}, {"QQA_TWO", "22"}, {"QQB_KEPT", "333"}}));
     ASSERT_TRUE(LMO_FindArchives());
+    LMO_FreeCurrent();   // the game id text read while opening
     int base = MEM_LiveBlocks();
 
     ASSERT_NE(LMO_LoadCID("QQA_ONE", false), nullptr);
@@ -410,6 +411,7 @@ TEST_F(LmoTest, AnArchiveCutShortAfterOpeningGivesNoPartialBuffer)
     Write("Vortamble.lmo", Image({{"QQA_FIRST", "first"}, {"QQA_LAST", "the last entry"}}));
     ASSERT_TRUE(LMO_FindArchives());
     fs::resize_file(game / "Vortamble.lmo", fs::file_size(game / "Vortamble.lmo") - 3);
+    LMO_FreeCurrent();
     int base = MEM_LiveBlocks();
     EXPECT_EQ(LMO_LoadCID("QQA_LAST", false), nullptr);
     EXPECT_EQ(MEM_LiveBlocks(), base);

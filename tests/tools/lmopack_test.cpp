@@ -2,56 +2,25 @@
 // give the same archive, and files that would make a bad archive are refused.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <map>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 #include "core/lmo_format.h"
+#include "support/run_program.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Run
+// Runs lmopack with the arguments; its standard output is captured.
+RunResult Lmopack(const std::vector<std::string>& arguments, const fs::path& scratch)
 {
-    int status;
-    std::string out;
-};
-
-// Runs lmopack with the arguments; its standard output is captured, its errors kept apart.
-Run Lmopack(const std::vector<std::string>& arguments, const fs::path& scratch)
-{
-    std::string tool = VORTAMBLE_TOOLS_DIR "/lmopack";
-    fs::path outFile = scratch / "stdout.txt";
-    fs::path errFile = scratch / "stderr.txt";
-    pid_t pid = fork();
-    if (pid == 0)
-    {
-        int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(out, 1);
-        dup2(err, 2);
-        std::vector<char*> argv;
-        argv.push_back(tool.data());
-        for (const std::string& a : arguments)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(tool.c_str(), argv.data());
-        _exit(127);
-    }
-    int status = -1;
-    waitpid(pid, &status, 0);
-    std::ifstream in(outFile, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str()};
+    return RunProgram(VORTAMBLE_TOOLS_DIR "/lmopack", arguments, scratch);
 }
 
 std::string ReadAll(const fs::path& path)
@@ -98,7 +67,7 @@ TEST_F(LmopackTest, PackListAndExtractGiveBackTheInputs)
     fs::path archive = root / "game" / "Vortamble.lmo";
     ASSERT_EQ(Lmopack({"pack", archive, root / "content", root / "generated/SND/SND_UI_CLICK.wav"}, root).status, 0);
 
-    Run list = Lmopack({"list", archive}, root);
+    RunResult list = Lmopack({"list", archive}, root);
     ASSERT_EQ(list.status, 0);
     std::istringstream lines(list.out);
     std::vector<std::string> ids;
@@ -121,7 +90,7 @@ TEST_F(LmopackTest, PackListAndExtractGiveBackTheInputs)
         fs::create_directories(out.parent_path());
         ASSERT_EQ(Lmopack({"extract", archive, cid, out}, root).status, 0);
         EXPECT_EQ(ReadAll(out), bytes);
-        Run toStdout = Lmopack({"extract", archive, cid}, root);
+        RunResult toStdout = Lmopack({"extract", archive, cid}, root);
         EXPECT_EQ(toStdout.status, 0);
         EXPECT_EQ(toStdout.out, bytes);
     }
