@@ -64,7 +64,9 @@ TEST(LmoStartup, TheMainArchiveDecidesWhetherStartUpGoesOn)
         text << log.rdbuf();
         EXPECT_NE(text.str().find(c.logged), std::string::npos) << text.str();
         if (c.status == 0)
+        {
             EXPECT_NE(text.str().find("Install Dir = \"" + game.string() + "\""), std::string::npos) << text.str();
+        }
         fs::remove_all(root);
     }
 }
