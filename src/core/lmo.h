@@ -22,6 +22,7 @@ struct LMO_Archive
 {
     char name[LMO_NAME_SIZE];   // as listed in the current folder
     char path[LMO_PATH_SIZE];   // the same file, fixed when it was opened
+    FILE* file;                 // kept open for the entries' reads
     uint8_t* block;             // the directory block: header and entries, for the whole run
     LMO_Entry* entries;         // block + LMO_HEADER_SIZE
     int count;
