@@ -52,8 +52,11 @@ TEST(LmoStartup, TheMainArchiveDecidesWhetherStartUpGoesOn)
         std::ofstream((game / "Vortamble.lmo").string(), std::ios::binary)
             .write((const char*)c.archive.data(), (std::streamsize)c.archive.size());
 
+        // In a sanitizer build the video driver's own leaks would decide the exit status; the
+        // archives' memory is checked in this process's tests.
         RunResult run = RunProgram((game / "vortamble").string(), {}, root, game.string(),
-                                   {{"XDG_DATA_HOME", (root / "data").string()},
+                                   {{"ASAN_OPTIONS", "detect_leaks=0"},
+                                    {"XDG_DATA_HOME", (root / "data").string()},
                                     {"XDG_CONFIG_HOME", (root / "config").string()},
                                     {"SDL_VIDEODRIVER", "offscreen"},
                                     {"SDL_AUDIODRIVER", "dummy"},
