@@ -73,7 +73,7 @@ bool WND_Post(int message, uintptr_t wparam, intptr_t lparam);
 // 1 x 1 pixels, ready for an OpenGL context. False when video or the window cannot be made. A new
 // window is told its size and place at once (a restored size message and a move to 0,0).
 bool WND_Create(const char* title, WND_Procedure procedure);
-// Destroys the window and stops video (at exit).
+// Destroys the window (at exit); video stays up until the process ends.
 void WND_Destroy();
 WND_Handle WND_Get();
 bool WND_HasDisplay();              // a video driver is running
