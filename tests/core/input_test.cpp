@@ -54,11 +54,12 @@ TEST(Keys, DownAndUpFillTheTables)
 TEST(Keys, RepeatedDownsPressAgainAndBadKeysAreIgnored)
 {
     ClearKeys();
-    KEY_Set('W', true);
+    const int key = 'W';
+    KEY_Set(key, true);
     KEY_EndFrame();
-    KEY_Set('W', true);   // the system's auto-repeat
-    EXPECT_EQ(KEY_Pressed['W'], 1);
-    EXPECT_EQ(KEY_LastKey, 'W');
+    KEY_Set(key, true);   // the system's auto-repeat
+    EXPECT_EQ(KEY_Pressed[key], 1);
+    EXPECT_EQ(KEY_LastKey, key);
 
     ClearKeys();
     for (int key : {-1, 256, 100000, -100000})
