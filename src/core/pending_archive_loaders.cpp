@@ -66,16 +66,3 @@ void OGG_AddData(const char*, void* bytes, int)
     MEM_Free(bytes, "OGG_AddData");
 }
 
-// Waiting for the animation table: the image is dropped.
-int PAN_Register(const char*, void* image)
-{
-    MEM_Free(image, "PAN_Register");
-    return 0;
-}
-
-// Waiting for meshes: the image is dropped.
-int MESH_Load(const char*, void* image, int)
-{
-    MEM_Free(image, "MESH_Load");
-    return 0;
-}

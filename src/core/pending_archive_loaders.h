@@ -20,6 +20,3 @@ void MTL_LogCIDs();
 int SND_LoadSample(const char* cid, const void* bytes, int length);
 void OGG_AddData(const char* cid, void* bytes, int length);
 
-// Animation images and meshes: waiting for meshes and puppets.
-int PAN_Register(const char* cid, void* image);
-int MESH_Load(const char* cid, void* image, int size);
