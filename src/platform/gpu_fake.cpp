@@ -67,11 +67,9 @@ public:
             return GPU_ERR_INVALID_CALL;
         if (r->capsResult != GPU_OK)
             return r->capsResult;
-        memset(caps, 0, sizeof *caps);
-        caps->maxTextureWidth = caps->maxTextureHeight = 4096;
-        caps->maxActiveLights = GPU_MAX_LIGHTS;
-        caps->maxTextureBlendStages = caps->maxSimultaneousTextures = 1;
-        caps->maxStreams = 1;
+        *caps = r->caps;
+        if (caps->maxTextureWidth <= 0 || caps->maxTextureHeight <= 0)
+            caps->maxTextureWidth = caps->maxTextureHeight = 4096;
         return GPU_OK;
     }
 
@@ -216,7 +214,10 @@ public:
         *out = nullptr;
         if (r->createTextureResult != GPU_OK)
             return r->createTextureResult;
-        if (width <= 0 || height <= 0 || !rgba || (format != GPU_FORMAT_ARGB8 && format != GPU_FORMAT_XRGB8))
+        GPU_Caps caps;
+        GetCaps(&caps);
+        if (width <= 0 || height <= 0 || width > caps.maxTextureWidth || height > caps.maxTextureHeight || !rgba ||
+            (format != GPU_FORMAT_ARGB8 && format != GPU_FORMAT_XRGB8))
             return GPU_ERR_INVALID_CALL;
         GPU_Texture* texture = new (std::nothrow) GPU_Texture();
         if (!texture)
