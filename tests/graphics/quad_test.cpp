@@ -87,16 +87,18 @@ TEST_F(QuadTest, ScaleAndRotate)
     ExpectCorner(0, 600, 450);
 
     // With y growing downwards a positive quarter turn is clockwise: left-top goes to right-top.
+    CFG_Width = 600;   // a square screen, so the quad is square in pixels
     SPR_SetCorners(0.25f, 0.25f, 0.5f, 0.25f, 0.25f, 0.5f, 0.5f, 0.5f);
     const PRCT_Vect before[4] = { ScreenQuad[0], ScreenQuad[1], ScreenQuad[2], ScreenQuad[3] };
     SPR_Rotate(PI / 2);
-    const float cx = 300, cy = 225;
+    const float cx = 225, cy = 225;
     for (int i = 0; i < 4; i++) {
         float dx = before[i].x - cx, dy = before[i].y - cy;
         ExpectCorner(i, cx - dy, cy + dx);
     }
     EXPECT_NEAR(ScreenQuad[0].x, before[1].x, 1e-3f);
-    EXPECT_NEAR(ScreenQuad[0].y, before[0].y, 1e-3f);
+    EXPECT_NEAR(ScreenQuad[0].y, before[1].y, 1e-3f);
+    CFG_Width = 800;
 
     // The mouse turned back about the same centre lands on the unturned point.
     SPR_SetRect(0.1f, 0.1f, 0.2f, 0.2f);
