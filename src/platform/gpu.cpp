@@ -1,4 +1,4 @@
-// The device layer's shared part: result names, vertex sizes, the device defaults, draw checks,
+// The device layer's shared part: vertex sizes, the device defaults, draw checks,
 // buffers in system memory, and the choice of backend.
 #include "platform/gpu_backend.h"
 #include <cstdlib>
@@ -6,26 +6,6 @@
 #include <new>
 
 static GPU_FakeRecord* s_fake = nullptr;
-
-/*
-=====================
-GPU_ResultName
-=====================
-*/
-const char* GPU_ResultName(int32_t result)
-{
-    switch (result)
-    {
-    case GPU_OK: return "GPU_OK";
-    case GPU_ERR_DEVICE_LOST: return "GPU_ERR_DEVICE_LOST";
-    case GPU_ERR_DEVICE_NOT_RESET: return "GPU_ERR_DEVICE_NOT_RESET";
-    case GPU_ERR_NOT_AVAILABLE: return "GPU_ERR_NOT_AVAILABLE";
-    case GPU_ERR_INVALID_CALL: return "GPU_ERR_INVALID_CALL";
-    case GPU_ERR_OUT_OF_MEMORY: return "GPU_ERR_OUT_OF_MEMORY";
-    case GPU_ERR_DRIVER: return "GPU_ERR_DRIVER";
-    }
-    return nullptr;
-}
 
 /*
 =====================
