@@ -10,8 +10,10 @@
 #include "core/mem.h"
 #include "core/pending_archive_loaders.h"
 #include "graphics/mesh.h"
+#include "graphics/mtl.h"
 #include "graphics/pan.h"
 #include "graphics/pup.h"
+#include "graphics/tex.h"
 
 // The loaders of the built-in rows, each handing the entry to its module.
 static void LMO_LoadTEX(const char* cid, void* data, int size)

@@ -475,7 +475,18 @@ GPU_Adapter* GPU_GLAdapter(WND_Handle window)
     if (!window || SDL_WasInit(SDL_INIT_VIDEO) == 0)
         return nullptr;
     if (s_adapter.context)
-        return s_adapter.window == window ? &s_adapter : nullptr;
+    {
+        // One context serves the run; another window (tests make their own) takes it over.
+        if (s_adapter.window != window)
+        {
+            if (SDL_GL_MakeCurrent(window, s_adapter.context) != 0)
+                return nullptr;
+            s_adapter.window = window;
+            if (s_device)
+                s_device->window = window;
+        }
+        return &s_adapter;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
     SDL_GLContext context = SDL_GL_CreateContext(window);
