@@ -10,7 +10,7 @@ typedef int32_t SDEV_Result;
 enum SDEV_ResultCode : int32_t
 {
     SDEV_OK = 0,
-    SDEV_ERR_NO_DEVICE = (int32_t)0x8A530001,  // no audio output can be opened
+    SDEV_ERR_NO_DEVICE = -3001,                // no audio output can be opened
     SDEV_ERR_ALREADY_OPEN,                     // the one device exists already
     SDEV_ERR_NOT_INITIALISED,                  // no device
     SDEV_ERR_INVALID_ARG,                      // an argument out of its range, or null
