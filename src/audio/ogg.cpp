@@ -140,8 +140,9 @@ OggStream::Fill
 
 Decodes 16-bit signed little-endian PCM until the half is full. At the data's end a looping
 stream seeks back to its first sample and goes on; one that does not loop gets silence for the
-rest. A decoder that keeps failing, or a loop that cannot seek back, marks the data corrupt and
-the rest of the half silent.
+rest. A decoder that keeps failing, data that ends before it gave any sound (from the start or
+after a seek back), or a loop that cannot seek back marks the data corrupt and the rest of the
+half silent.
 =====================
 */
 void OggStream::Fill(uint8_t* out, int size, int* endAt, bool* corrupt)
@@ -159,12 +160,18 @@ void OggStream::Fill(uint8_t* out, int size, int* endAt, bool* corrupt)
             written += (int)n;
             faults = 0;
             dataSinceSeek = true;
+            decoded = 1;
         }
         else if (n == 0)
         {
             if (*endAt < 0)
                 *endAt = written;
-            if (!looping || !dataSinceSeek)
+            if (!decoded || (looping && !dataSinceSeek))
+            {
+                *corrupt = true;
+                break;
+            }
+            if (!looping)
                 break;
             if (ov_pcm_seek(&decoder, 0) != 0)
             {
@@ -197,6 +204,7 @@ bool OggStream::Open(const char* id, bool loop)
     dataLength = entry->length;
     readPosition = 0;
     looping = loop;
+    decoded = 0;
     if (ov_open_callbacks(this, &decoder, nullptr, 0, OGG_Callbacks) < 0)
     {
         memset(&decoder, 0, sizeof(decoder));

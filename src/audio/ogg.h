@@ -45,6 +45,7 @@ struct OggStream
     uint8_t dataEnded;              // a stream that does not loop has reached its end
     uint8_t stopping;               // the next change of half stops it
     uint8_t looping;
+    uint8_t decoded;                // the decoder has given sound since the stream opened
     OggVorbis_File decoder;
     SDEV_Buffer* buffer;            // null while the slot is free
 
