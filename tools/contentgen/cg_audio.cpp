@@ -20,7 +20,8 @@ static void CG_Put32(std::vector<uint8_t>& out, uint32_t v)
 
 static void CG_PutTag(std::vector<uint8_t>& out, const char* tag)
 {
-    out.insert(out.end(), tag, tag + 4);
+    for (int i = 0; i < 4; i++)
+        out.push_back((uint8_t)tag[i]);
 }
 
 std::vector<uint8_t> CG_WavBytes(const std::vector<float>& samples, int channels, int rate)
@@ -46,7 +47,8 @@ std::vector<uint8_t> CG_WavBytes(const std::vector<float>& samples, int channels
         float c = s > 1.0f ? 1.0f : s < -1.0f ? -1.0f : s;
         CG_Put16(out, (uint32_t)(uint16_t)(int16_t)lrintf(c * 32767.0f));
     }
-    out.insert(out.end(), 8, 0);
+    for (int i = 0; i < 8; i++)
+        out.push_back(0);
     return out;
 }
 
