@@ -2,6 +2,7 @@
 // encoding through libvorbisenc.
 #include "cg_audio.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vorbis/vorbisenc.h>
@@ -58,7 +59,7 @@ static void CG_AppendPage(std::vector<uint8_t>& out, const ogg_page& page)
     out.insert(out.end(), page.body, page.body + page.body_len);
 }
 
-std::vector<uint8_t> CG_OggBytes(const std::vector<float>& samples, int channels, int rate, float quality)
+std::vector<uint8_t> CG_OggBytes(const std::vector<float>& samples, int channels, int rate, float quality, bool loop)
 {
     std::vector<uint8_t> out;
     if (channels < 1 || samples.size() % (size_t)channels)
@@ -87,12 +88,15 @@ std::vector<uint8_t> CG_OggBytes(const std::vector<float>& samples, int channels
     while (ogg_stream_flush(&stream, &page))
         CG_AppendPage(out, page);
 
+    // A loop is followed by its own start, so its last blocks are coded knowing what comes next,
+    // and the stream's last granule position cuts the decoded sound back to the loop's length.
     const size_t frames = samples.size() / (size_t)channels;
+    const size_t fed = loop ? frames + std::min(frames, (size_t)CG_LOOP_LEAD) : frames;
     const size_t chunk = 4096;
-    bool ended = false;
+    bool ended = false, written = false;
     for (size_t start = 0; !ended;)
     {
-        size_t n = frames - start < chunk ? frames - start : chunk;
+        size_t n = fed - start < chunk ? fed - start : chunk;
         if (n == 0)
             vorbis_analysis_wrote(&dsp, 0);
         else
@@ -100,27 +104,29 @@ std::vector<uint8_t> CG_OggBytes(const std::vector<float>& samples, int channels
             float** buffer = vorbis_analysis_buffer(&dsp, (int)n);
             for (size_t i = 0; i < n; i++)
                 for (int c = 0; c < channels; c++)
-                    buffer[c][i] = samples[(start + i) * (size_t)channels + (size_t)c];
+                    buffer[c][i] = samples[((start + i) % frames) * (size_t)channels + (size_t)c];
             vorbis_analysis_wrote(&dsp, (int)n);
             start += n;
         }
-        while (vorbis_analysis_blockout(&dsp, &block) == 1)
+        while (!written && vorbis_analysis_blockout(&dsp, &block) == 1)
         {
             vorbis_analysis(&block, nullptr);
             vorbis_bitrate_addblock(&block);
             ogg_packet packet;
-            while (vorbis_bitrate_flushpacket(&dsp, &packet))
+            while (!written && vorbis_bitrate_flushpacket(&dsp, &packet))
             {
+                if (packet.granulepos >= (ogg_int64_t)frames)
+                {
+                    packet.granulepos = (ogg_int64_t)frames;
+                    packet.e_o_s = 1;
+                    written = true;
+                }
                 ogg_stream_packetin(&stream, &packet);
                 while (ogg_stream_pageout(&stream, &page))
-                {
                     CG_AppendPage(out, page);
-                    if (ogg_page_eos(&page))
-                        ended = true;
-                }
             }
         }
-        if (n == 0)
+        if (n == 0 || written)
             ended = true;
     }
     while (ogg_stream_flush(&stream, &page))
