@@ -341,6 +341,7 @@ SDEV_Result SDEV_CreateBuffer(SDEV_Device* device, const SDEV_BufferDesc* desc, 
         b->frequency = desc->format->rate;
     }
     b->volume = SDEV_VOLUME_FULL;
+    b->targetLeft = b->targetRight = 1.0f;
     b->lost = s_outputGone;
     if (s_fake)
         s_fake->buffersCreated++;
@@ -462,6 +463,7 @@ SDEV_Result SDEV_SetVolume(SDEV_Buffer* buffer, int32_t hundredths)
     if (hundredths < SDEV_VOLUME_SILENT || hundredths > SDEV_VOLUME_FULL)
         return SDEV_ERR_INVALID_ARG;
     b->volume = hundredths;
+    SDEV_Gains(b->volume, b->pan, &b->targetLeft, &b->targetRight);
     if (s_fake)
         s_fake->volumeCalls++;
     return SDEV_OK;
@@ -483,6 +485,7 @@ SDEV_Result SDEV_SetPan(SDEV_Buffer* buffer, int32_t pan)
     if (pan < SDEV_PAN_LEFT || pan > SDEV_PAN_RIGHT)
         return SDEV_ERR_INVALID_ARG;
     b->pan = pan;
+    SDEV_Gains(b->volume, b->pan, &b->targetLeft, &b->targetRight);
     if (s_fake)
         s_fake->panCalls++;
     return SDEV_OK;

@@ -3,6 +3,7 @@
 #include "platform/snd_mix.h"
 
 #include <cmath>
+#include <cstring>
 
 /*
 =====================
@@ -17,17 +18,19 @@ void SDEV_Gains(int32_t volume, int32_t pan, float* left, float* right)
     *right = rightHundredths <= SDEV_VOLUME_SILENT ? 0.0f : powf(10.0f, (float)rightHundredths / 2000.0f);
 }
 
-// One channel of frame i, as -1..1.
+// One channel of frame i in the data's own units (the gains scale them to -1..1).
 template <int BITS, int CHANNELS>
 static inline float Sample(const uint8_t* data, uint32_t frame, int channel)
 {
     uint32_t index = frame * CHANNELS + channel;
     if constexpr (BITS == 8)
-        return (float)((int)data[index] - 128) * (1.0f / 128.0f);
+        return (float)((int)data[index] - 128);
     else
     {
-        int16_t v = (int16_t)(uint16_t)(data[index * 2] | (data[index * 2 + 1] << 8));
-        return (float)v * (1.0f / 32768.0f);
+        // The data is little-endian, as the machines we run on.
+        int16_t v;
+        memcpy(&v, data + index * 2, sizeof v);
+        return (float)v;
     }
 }
 
@@ -57,10 +60,11 @@ static inline void AddFrame(const uint8_t* data, uint32_t i, uint32_t j, float t
 Mix
 
 The run of output frames whose next source frame lies inside the data is mixed without checks;
-only the last source frame looks at the wrap (the first frame when looping, else itself).
+only the last source frame looks at the wrap (the first frame when looping, else itself). A
+gain that changes is ramped from the frame's index, so no sum is carried from frame to frame.
 =====================
 */
-template <int BITS, int CHANNELS>
+template <int BITS, int CHANNELS, bool RAMP>
 static void Mix(SDEV_Buffer* b, float* out, int frames, uint32_t outRate, float gl, float gr, float dl, float dr)
 {
     const uint8_t* data = b->storage->bytes;
@@ -79,21 +83,24 @@ static void Mix(SDEV_Buffer* b, float* out, int frames, uint32_t outRate, float 
             float* o = out + 2 * k;
             for (int m = 0; m < n; m++)
             {
-                uint32_t i = (uint32_t)(pos >> 32);
-                AddFrame<BITS, CHANNELS>(data, i, i + 1, (float)(uint32_t)pos * fraction, o, gl, gr);
-                o += 2;
-                gl += dl;
-                gr += dr;
-                pos += step;
+                uint64_t p = pos + (uint64_t)m * step;
+                uint32_t i = (uint32_t)(p >> 32);
+                float l = gl, r = gr;
+                if constexpr (RAMP)
+                {
+                    l += dl * (float)(k + m);
+                    r += dr * (float)(k + m);
+                }
+                AddFrame<BITS, CHANNELS>(data, i, i + 1, (float)(uint32_t)p * fraction, o + 2 * m, l, r);
             }
+            pos += (uint64_t)n * step;
             k += n;
         }
         else
         {
             uint32_t i = (uint32_t)(pos >> 32);
-            AddFrame<BITS, CHANNELS>(data, i, b->looping ? 0 : i, (float)(uint32_t)pos * fraction, out + 2 * k, gl, gr);
-            gl += dl;
-            gr += dr;
+            float l = RAMP ? gl + dl * (float)k : gl, r = RAMP ? gr + dr * (float)k : gr;
+            AddFrame<BITS, CHANNELS>(data, i, b->looping ? 0 : i, (float)(uint32_t)pos * fraction, out + 2 * k, l, r);
             pos += step;
             k++;
         }
@@ -112,6 +119,15 @@ static void Mix(SDEV_Buffer* b, float* out, int frames, uint32_t outRate, float 
     b->position = pos;
 }
 
+template <int BITS, int CHANNELS>
+static void MixGains(SDEV_Buffer* b, float* out, int frames, uint32_t outRate, float gl, float gr, float dl, float dr)
+{
+    if (dl == 0.0f && dr == 0.0f)
+        Mix<BITS, CHANNELS, false>(b, out, frames, outRate, gl, gr, 0.0f, 0.0f);
+    else
+        Mix<BITS, CHANNELS, true>(b, out, frames, outRate, gl, gr, dl, dr);
+}
+
 /*
 =====================
 SDEV_MixBuffer
@@ -121,8 +137,7 @@ void SDEV_MixBuffer(SDEV_Buffer* b, float* accumulator, int frames, uint32_t out
 {
     if (!b->playing || b->lost || !b->storage || b->frames == 0 || frames <= 0 || outRate == 0)
         return;
-    float targetLeft, targetRight;
-    SDEV_Gains(b->volume, b->pan, &targetLeft, &targetRight);
+    float targetLeft = b->targetLeft, targetRight = b->targetRight;
     if (!b->gainsSet)
     {
         b->gainLeft = targetLeft;
@@ -133,19 +148,25 @@ void SDEV_MixBuffer(SDEV_Buffer* b, float* accumulator, int frames, uint32_t out
     float dl = (targetLeft - b->gainLeft) / (float)frames;
     float dr = (targetRight - b->gainRight) / (float)frames;
     float gl = b->gainLeft, gr = b->gainRight;
+    // Samples are read in their own units; the gains take them to -1..1.
+    float unit = b->format.bits == 8 ? 1.0f / 128.0f : 1.0f / 32768.0f;
+    gl *= unit;
+    gr *= unit;
+    dl *= unit;
+    dr *= unit;
     if (b->format.bits == 8)
     {
         if (b->format.channels == 1)
-            Mix<8, 1>(b, accumulator, frames, outRate, gl, gr, dl, dr);
+            MixGains<8, 1>(b, accumulator, frames, outRate, gl, gr, dl, dr);
         else
-            Mix<8, 2>(b, accumulator, frames, outRate, gl, gr, dl, dr);
+            MixGains<8, 2>(b, accumulator, frames, outRate, gl, gr, dl, dr);
     }
     else
     {
         if (b->format.channels == 1)
-            Mix<16, 1>(b, accumulator, frames, outRate, gl, gr, dl, dr);
+            MixGains<16, 1>(b, accumulator, frames, outRate, gl, gr, dl, dr);
         else
-            Mix<16, 2>(b, accumulator, frames, outRate, gl, gr, dl, dr);
+            MixGains<16, 2>(b, accumulator, frames, outRate, gl, gr, dl, dr);
     }
     b->gainLeft = targetLeft;
     b->gainRight = targetRight;

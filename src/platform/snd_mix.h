@@ -25,6 +25,7 @@ struct SDEV_Buffer
     uint8_t looping;
     uint8_t lost;
     uint64_t position;       // in frames, 32.32 fixed point
+    float targetLeft, targetRight;  // the gains of the volume and pan (set with them)
     float gainLeft, gainRight;  // the gains the last mix ended on; the next one ramps from them
     uint8_t gainsSet;           // cleared when the buffer starts, so a start does not ramp in
     uint8_t* staging;           // the locked region's copy while locked

@@ -283,7 +283,7 @@ CG_GENERATOR(music)
 {
     for (const Piece& p : PIECES)
     {
-        std::vector<uint8_t> bytes = CG_OggBytes(Compose(p), 2, (int)RATE, 0.5f, true);
+        std::vector<uint8_t> bytes = CG_OggBytes(Compose(p), 2, (int)RATE, 0.35f, true);
         if (bytes.empty() || !CG_WriteFile(outDir + "/OGG/" + p.id + ".ogg", bytes.data(), bytes.size()))
             return false;
     }
