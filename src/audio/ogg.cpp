@@ -419,11 +419,7 @@ The sample voices' volume law with the fade factor times the volume.
 */
 void OGG_ApplyVolume(OggStream* s)
 {
-    float a = SND_Attenuation(s->fadeFactor * s->volume, s->type);
-    if (a == s->applied)
-        return;
-    s->applied = a;
-    SDEV_SetVolume(s->buffer, SND_Hundredths(a));
+    SND_SendVolume(s->fadeFactor * s->volume, s->type, &s->applied, s->buffer);
 }
 
 /*

@@ -461,23 +461,26 @@ float SND_Attenuation(float volume, int type)
     return a;
 }
 
-int32_t SND_Hundredths(float attenuation)
-{
-    return (int32_t)(attenuation * -10000.0f);
-}
-
 /*
 =====================
-SND_ApplyVolume
+SND_SendVolume
+
+The attenuation of a volume and type goes to the buffer only when it differs from the one sent
+last (applied, which it updates).
 =====================
 */
+void SND_SendVolume(float volume, int type, float* applied, SDEV_Buffer* buffer)
+{
+    float a = SND_Attenuation(volume, type);
+    if (a == *applied)
+        return;
+    *applied = a;
+    SDEV_SetVolume(buffer, (int32_t)(a * -10000.0f));
+}
+
 void SND_ApplyVolume(Voice* voice)
 {
-    float a = SND_Attenuation(voice->volume, voice->type);
-    if (a == voice->applied)
-        return;
-    voice->applied = a;
-    SDEV_SetVolume(voice->buffer, SND_Hundredths(a));
+    SND_SendVolume(voice->volume, voice->type, &voice->applied, voice->buffer);
 }
 
 /*

@@ -136,9 +136,10 @@ void SND_SetFocusVolume(float volume);
 void SND_Update();
 
 // The volume law: a volume of a type, scaled by the user's volumes and the focus, as the
-// attenuation 0 (full) .. 0.5, or 1 for silence; SND_Hundredths turns it into the device's units.
+// attenuation 0 (full) .. 0.5, or 1 for silence. SND_SendVolume sends it to a buffer in
+// hundredths of a decibel when it differs from the one sent last.
 float SND_Attenuation(float volume, int type);
-int32_t SND_Hundredths(float attenuation);
+void SND_SendVolume(float volume, int type, float* applied, SDEV_Buffer* buffer);
 void SND_ApplyVolume(Voice* voice);
 
 // --- Ambience channels -------------------------------------------------------------------------

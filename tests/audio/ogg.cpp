@@ -2,50 +2,13 @@
 // inside a fill and across halves, the near-end stop, fades, the slot limit, corrupt data and
 // the OGG space.
 #include "audio_fixture.h"
+#include "ogg_decode.h"
 
 namespace {
 
-// Decodes a whole entry as the stream does (16-bit signed little-endian).
-struct Memory
-{
-    const std::vector<uint8_t>* bytes;
-    size_t position;
-};
-static size_t MemoryRead(void* out, size_t size, size_t count, void* source)
-{
-    Memory* m = (Memory*)source;
-    size_t n = std::min(size * count, m->bytes->size() - m->position);
-    memcpy(out, m->bytes->data() + m->position, n);
-    m->position += n;
-    return n / size;
-}
-static int MemorySeek(void* source, ogg_int64_t offset, int whence)
-{
-    Memory* m = (Memory*)source;
-    int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? (int64_t)m->position : (int64_t)m->bytes->size();
-    m->position = (size_t)std::clamp<int64_t>(base + offset, 0, (int64_t)m->bytes->size());
-    return 0;
-}
-static long MemoryTell(void* source)
-{
-    return (long)((Memory*)source)->position;
-}
 static std::vector<uint8_t> Decode(const std::vector<uint8_t>& ogg)
 {
-    Memory m{&ogg, 0};
-    OggVorbis_File vf;
-    ov_callbacks callbacks = {MemoryRead, MemorySeek, nullptr, MemoryTell};
-    std::vector<uint8_t> pcm;
-    if (ov_open_callbacks(&m, &vf, nullptr, 0, callbacks) < 0)
-        return pcm;
-    char chunk[4096];
-    int bitstream;
-    long n;
-    while ((n = ov_read(&vf, chunk, sizeof chunk, 0, 2, 1, &bitstream)) != 0)
-        if (n > 0)
-            pcm.insert(pcm.end(), chunk, chunk + n);
-    ov_clear(&vf);
-    return pcm;
+    return OggDecode(ogg.data(), ogg.size());
 }
 
 struct Ogg : AudioTest

@@ -6,10 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#define OV_EXCLUDE_STATIC_CALLBACKS
-#include <vorbis/vorbisfile.h>
-
 #include "audio/ogg.h"
+#include "audio/ogg_decode.h"
 #include "audio/snd.h"
 #include "core/cfg.h"
 #include "core/mem.h"
@@ -95,49 +93,19 @@ TEST_F(AudioContent, SamplesLoadAsWorldEffectsAndLoopsHaveNoSeam)
     }
 }
 
-static size_t ReadBytes(void* out, size_t size, size_t count, void* source)
-{
-    std::pair<const std::string*, size_t>* m = (std::pair<const std::string*, size_t>*)source;
-    size_t n = std::min(size * count, m->first->size() - m->second);
-    memcpy(out, m->first->data() + m->second, n);
-    m->second += n;
-    return n / size;
-}
-
-static int SeekBytes(void* source, ogg_int64_t offset, int whence)
-{
-    std::pair<const std::string*, size_t>* m = (std::pair<const std::string*, size_t>*)source;
-    int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? (int64_t)m->second : (int64_t)m->first->size();
-    m->second = (size_t)std::clamp<int64_t>(base + offset, 0, (int64_t)m->first->size());
-    return 0;
-}
-
-static long TellBytes(void* source)
-{
-    return (long)((std::pair<const std::string*, size_t>*)source)->second;
-}
-
 TEST_F(AudioContent, StemsPlayAsStreamsAndLoopWithoutASeam)
 {
     for (const char* id : STEM_IDS)
     {
         std::string ogg = CONTENT_Load(id);
         ASSERT_FALSE(ogg.empty()) << id;
-        std::pair<const std::string*, size_t> memory(&ogg, 0);
-        OggVorbis_File vf;
-        ov_callbacks callbacks = {ReadBytes, SeekBytes, nullptr, TellBytes};
-        ASSERT_EQ(ov_open_callbacks(&memory, &vf, nullptr, 0, callbacks), 0) << id;
-        vorbis_info* info = ov_info(&vf, -1);
-        EXPECT_EQ(info->channels, 2) << id;
-        EXPECT_EQ(info->rate, 44100) << id;
-        std::vector<int16_t> pcm;
-        char chunk[8192];
-        int bitstream;
-        long n;
-        while ((n = ov_read(&vf, chunk, sizeof chunk, 0, 2, 1, &bitstream)) != 0)
-            if (n > 0)
-                pcm.insert(pcm.end(), (int16_t*)chunk, (int16_t*)(chunk + n));
-        ov_clear(&vf);
+        OggMemory info;
+        std::vector<uint8_t> bytes = OggDecode(ogg.data(), ogg.size(), &info);
+        ASSERT_FALSE(bytes.empty()) << id;
+        EXPECT_EQ(info.channels, 2) << id;
+        EXPECT_EQ(info.rate, 44100) << id;
+        std::vector<int16_t> pcm(bytes.size() / 2);
+        memcpy(pcm.data(), bytes.data(), pcm.size() * 2);
         EXPECT_GT(pcm.size() / 2, (size_t)(4 * 44100)) << id;
         ExpectSeamless(pcm, 2, id);
 
