@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!SND_Create())
         return 0;
     void* block = MEM_Alloc(size + 1, "fuzz");
-    memcpy(block, data, size);
+    if (size)
+        memcpy(block, data, size);
     OGG_AddData("OGG_FUZZ", block, (int)size);
     bool loop = size % 2 == 0;
     int slot = OGG_Play("SND_FUZZ", loop, 1.0f);

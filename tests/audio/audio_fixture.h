@@ -123,7 +123,8 @@ struct AudioTest : ::testing::Test
     static void AddOgg(const char* id, const std::vector<uint8_t>& bytes)
     {
         void* block = MEM_Alloc(bytes.size() + 1, id);
-        memcpy(block, bytes.data(), bytes.size());
+        if (!bytes.empty())
+            memcpy(block, bytes.data(), bytes.size());
         OGG_AddData(id, block, (int)bytes.size());
     }
     static std::vector<uint8_t> OggTone(float seconds, int channels = 2, int rate = 44100, float hz = 330.0f)
