@@ -11,7 +11,7 @@
 #include "core/reg.h"
 #include "core/time.h"
 #include "core/lmo.h"
-#include "core/pending_audio.h"
+#include "audio/snd.h"
 #include "core/pending_flow.h"
 #include "core/pending_graphics.h"
 #include "graphics/cam.h"

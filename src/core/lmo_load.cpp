@@ -5,6 +5,8 @@
 #include <cstring>
 #include <strings.h>
 
+#include "audio/ogg.h"
+#include "audio/snd.h"
 #include "core/app.h"
 #include "core/log.h"
 #include "core/mem.h"

@@ -3,18 +3,6 @@
 #include "core/pending_archive_loaders.h"
 #include "core/mem.h"
 
-// Waiting for the sound manager: no sample is made.
-int SND_LoadSample(const char*, const void*, int)
-{
-    return 0;
-}
-
-// Waiting for the Ogg stream voices: the data is dropped.
-void OGG_AddData(const char*, void* bytes, int)
-{
-    MEM_Free(bytes, "OGG_AddData");
-}
-
 // Waiting for the animation table: the image is dropped.
 int PAN_Register(const char*, void* image)
 {
