@@ -205,6 +205,12 @@ TEST_F(MeshTest, CopiesOfCopiesAndFreeingThem)
     EXPECT_EQ(MESH_Table[source].state, MESH_STATE_LOADED);
     EXPECT_EQ(MESH_Table[copy2].mesh.vertexCount, 4);
     EXPECT_EQ(MESH_Copy(copy, nullptr), 0);   // a freed slot has nothing to copy
+    // An empty name keeps the source's: a slot without a name would be handed out again.
+    int unnamed = MESH_Copy(source, "");
+    ASSERT_NE(unnamed, 0);
+    EXPECT_STREQ(MESH_Table[unnamed].name, "BFM_TWOBONES");
+    EXPECT_NE(MESH_NewID(), unnamed);
+    MESH_FreeCopy(unnamed);
     MESH_FreeCopy(copy2);
     EXPECT_EQ(MEM_LiveBlocks(), before);
     // Freed slots are handed out again.
