@@ -13,7 +13,6 @@
 #include "core/lmo.h"
 #include "audio/snd.h"
 #include "core/pending_flow.h"
-#include "core/pending_graphics.h"
 #include "graphics/cam.h"
 #include "graphics/dev.h"
 #include "graphics/mtl.h"
@@ -25,6 +24,9 @@
 #include "core/pending_ui.h"
 #include "core/pending_window.h"
 #include "core/pending_world.h"
+#include "graphics/mesh.h"
+#include "graphics/pup.h"
+#include "process/proc.h"
 #include "platform/sys.h"
 #include "platform/wnd.h"
 #include <cstdio>
