@@ -10,7 +10,7 @@
 #include "core/app.h"
 #include "core/cfg.h"
 #include "core/log.h"
-#include "core/pending_graphics.h"
+#include "graphics/dev.h"
 
 SampleSlot SND_Samples[SND_MAX_SAMPLES];
 Voice SND_Voices[SND_MAX_VOICES];

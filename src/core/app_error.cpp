@@ -7,7 +7,7 @@
 #include "core/key.h"
 #include "core/log.h"
 #include "audio/snd.h"
-#include "core/pending_graphics.h"
+#include "graphics/dev.h"
 #include "platform/snd_device.h"
 #include "platform/sys.h"
 

@@ -5,11 +5,15 @@
 #include "core/mouse.h"
 #include "core/time.h"
 #include "core/pending_flow.h"
-#include "core/pending_graphics.h"
+#include "graphics/cam.h"
+#include "graphics/dev.h"
+#include "graphics/rs.h"
 #include "core/pending_process.h"
 #include "core/pending_ui.h"
 #include "core/pending_window.h"
 #include "core/pending_world.h"
+#include "graphics/pup.h"
+#include "process/proc.h"
 
 /*
 =====================
