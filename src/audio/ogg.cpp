@@ -436,6 +436,14 @@ void OGG_Update()
         OggStream& s = OGG_Streams[i];
         if (!s.IsActive())
             continue;
+        // A stream buffer only stops by itself when the audio output goes away; the slot is
+        // then freed, or it would stay taken by a stream that never plays again.
+        uint32_t status = 0;
+        if (SDEV_Failed(SDEV_GetStatus(s.buffer, &status)) || !(status & SDEV_STATUS_PLAYING))
+        {
+            OGG_Stop(i);
+            continue;
+        }
         s.Refill();
         if (s.IsActive() && s.wrapPoint)
         {

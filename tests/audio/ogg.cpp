@@ -285,6 +285,23 @@ TEST_F(Ogg, CorruptDataIsLoggedAndStopsItsStream)
     EXPECT_TRUE(OGG_Streams[good].IsActive());
 }
 
+TEST_F(Ogg, AStreamCutOffWithTheOutputFreesItsSlot)
+{
+    AddOgg("OGG_LONG", Long());
+    int slot = OGG_Play("SND_LONG", true, 1.0f);
+    ASSERT_NE(slot, 0);
+    Frame();
+    SDEV_FakeLoseAll();
+    Frame();
+    EXPECT_FALSE(OGG_Streams[slot].IsActive());
+    EXPECT_EQ(fake.buffersReleased, fake.buffersCreated);
+    // Once a sample's play has brought the output back, the same slot plays again.
+    ASSERT_NE(SND_Play(Load("SND_TONE"), false, 22050, 1.0f, 0), 0);
+    EXPECT_EQ(OGG_Play("SND_LONG", true, 1.0f), slot);
+    Frame();
+    EXPECT_TRUE(OGG_Streams[slot].IsActive());
+}
+
 TEST_F(Ogg, TheSpaceHoldsAHundredEntries)
 {
     LogCapture log;
