@@ -41,12 +41,24 @@ void APP_Shutdown();
 void APP_SplashBackground();
 void APP_SplashOverlay();
 void APP_CursorCallback();
+// Hooks of the bulk load: the loaders of the "LED" and "PFX" types and the loading screen.
+void LMO_LoadLED(const char* id, void* data, int size);
+void LMO_LoadPFX(const char* id, void* data, int size);
+void LMO_LoadingStart();
+void LMO_LoadingProgress(float fraction, uint8_t quiet);
 
 // Errors and reports.
 bool APP_FatalError(const char* format, ...);
 bool APP_Report(const char* component, const char* format, ...);
 void APP_InvalidResources(const char* caption);
+// Opens a page of the support host in the browser: the format gives the path and query
+// ("/Support/Report.htm?Game=%s..."), put after "https://" and APP_SupportSite; query values
+// are made safe with APP_URLEncode first.
 void APP_OpenURL(const char* format, ...);
+// Appends a query value to out (a buffer of size bytes) with blanks and "#" turned into "-" and
+// every other byte but letters, digits and "-_.~" as %XX; only whole escapes are appended.
+// Returns the length of out.
+int APP_URLEncode(char* out, int size, const char* value);
 void APP_CheckLogHotkey();
 void APP_LogSupportInfo();
 const char* APP_DXErrorName(int32_t result);

@@ -13,5 +13,8 @@ extern uint8_t CFG_LogMem;
 extern int CFG_Slow;
 
 void CFG_LoadConfig();
+// The configured size for the primary screen: 1024 x 768 on a smaller screen becomes 800 x 600
+// (CFG_LoadConfig applies it with the desktop's size).
+void CFG_FitToScreen(int screenWidth, int screenHeight);
 bool CFG_LoadSettings();
 void CFG_SaveSettings();

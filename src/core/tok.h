@@ -6,16 +6,20 @@ enum { TOK_WORD_SIZE = 512 };
 
 void TOK_BeginMem(const char* text, bool commaMode);
 bool TOK_BeginFile(const char16_t* path, bool commaMode);
+// Writing: a text of at most size - 1 bytes; an item that no longer fits is left out whole.
 void TOK_BeginWrite(const char16_t* path, int size);
 void TOK_End();
 bool TOK_FindKey(const char* text, const char* key);
-char* TOK_ReadWord(char* buffer = nullptr);
-char* TOK_ReadString(char* buffer = nullptr);
-char16_t* TOK_ReadWString(char16_t* buffer = nullptr);
+// The readers fill the caller's buffer of size characters (with its terminator), or a shared
+// buffer of TOK_WORD_SIZE that the next read overwrites; a longer item is cut to fit and read
+// past whole.
+char* TOK_ReadWord(char* buffer = nullptr, int size = TOK_WORD_SIZE);
+char* TOK_ReadString(char* buffer = nullptr, int size = TOK_WORD_SIZE);
+char16_t* TOK_ReadWString(char16_t* buffer = nullptr, int size = TOK_WORD_SIZE);
 int TOK_ReadInt();
 bool TOK_ReadBool();
 float TOK_ReadFloat();
-void TOK_SkipLine();
+void TOK_SkipLine();   // moves past the rest of the current line
 void TOK_Unscramble();
 
 void TOK_WriteWord(const char* word);

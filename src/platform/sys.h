@@ -18,11 +18,15 @@ enum SYS_BoxAnswer { SYS_ANSWER_OK = 1, SYS_ANSWER_CANCEL = 2 };
 // Shows a modal box (UTF-8 texts are made from the narrow Latin-1 texts here). With no display
 // the box is written to stderr and answers its default: OK for a one-button box, Cancel for
 // OK/Cancel.
-SYS_BoxAnswer SYS_MessageBox(const char* text, const char* caption, SYS_BoxIcon icon, SYS_BoxButtons buttons);
+// The owner window is the game's window, or none before it exists.
+struct SDL_Window;
+SYS_BoxAnswer SYS_MessageBox(const char* text, const char* caption, SYS_BoxIcon icon, SYS_BoxButtons buttons,
+                             SDL_Window* owner = nullptr);
 
 // --- Clipboard and web addresses ----------------------------------------------------------
+bool SYS_ClipboardReady();                     // a clipboard can be reached (a video driver runs, or the recorder)
 bool SYS_SetClipboardText(const char* text);  // narrow Latin-1 text
-bool SYS_OpenURL(const char* address);        // never through a command shell
+bool SYS_OpenURL(const char* address);        // http(s) only, never through a command shell
 
 // The recording backend for tests: boxes, clipboard and web addresses are recorded, not shown.
 struct SYS_Record
@@ -48,6 +52,7 @@ bool SYS_MakeDir(const char* path);               // one level; true when it exi
 bool SYS_IsDir(const char* path);
 // Lists the plain files of a folder whose names end in the given extension (without case),
 // sorted by lower-cased name. Calls back with each name; returns the count, -1 on failure.
+// The extension is given with or without its dot ("lmo" or ".lmo").
 int SYS_ListFiles(const char* folder, const char* extension, void (*each)(const char* name, void* user), void* user);
 
 // --- Identity and version ------------------------------------------------------------------
@@ -73,6 +78,23 @@ bool SYS_RegIsOpen();
 bool SYS_RegRead(const char* name, void* data, size_t size, size_t* read, SYS_RegType* type);
 bool SYS_RegWrite(const char* name, SYS_RegType type, const void* data, size_t size);
 void SYS_RegClose();
+
+// --- Result codes -------------------------------------------------------------------------
+// Results of the layer's device and sound services: 0 success, negative a failure. Messages
+// name them with APP_DXErrorName.
+enum SYS_Result
+{
+    SYS_OK = 0,
+    SYS_E_FAIL = -1,
+    SYS_E_OUTOFMEMORY = -2,
+    SYS_E_INVALIDCALL = -3,
+    SYS_E_NOTAVAILABLE = -4,
+    SYS_E_DEVICELOST = -5,
+    SYS_E_DEVICENOTRESET = -6,
+    SYS_E_BUFFERLOST = -7,
+    SYS_E_NODRIVER = -8,
+    SYS_E_BADFORMAT = -9,
+};
 
 // --- Text conversions at the system boundary ------------------------------------------------
 // Latin-1 <-> UTF-8 and UTF-16 <-> UTF-8, always terminated, cut to fit.

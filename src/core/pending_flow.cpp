@@ -1,0 +1,95 @@
+// Stand-ins for the game flow: no screen, player or level set exists until the game flow is
+// built. The flags here are the ones start-up writes; the game flow will own them.
+#include "core/pending_flow.h"
+
+float PLAY_GameSpeed = 1.0f;
+uint8_t FE_PlayerPagesOpen;
+uint8_t FE_FirstPlayer;
+
+// Waits for the level sets: the custom-levels folder and the "Custom" set.
+void LSET_Init(const char* customName, const char* product)
+{
+    (void)customName, (void)product;
+}
+
+// Waits for the level sets: the set made from a level-list entry (-1, none).
+int LSET_FindSet(const char* id)
+{
+    (void)id;
+    return -1;
+}
+
+// Waits for the level sets: selects a set and a level in it (false: no such set).
+bool LSET_SelectSet(int set, int level)
+{
+    (void)set, (void)level;
+    return false;
+}
+
+// Waits for the level sets: builds a set from a level-list entry of the archive.
+void LSET_LoadFromArchive(const char* id, void* data, int size)
+{
+    (void)id, (void)data, (void)size;
+}
+
+// Waits for the cheat words: the stored cheat switch.
+void CHEAT_Load() {}
+// Waits for the cheat words: the typed words of this frame.
+void CHEAT_Update() {}
+
+// Waits for the old-score import: the game id of an older version's score files.
+void OLDSCORE_SetGameId(const char* id)
+{
+    (void)id;
+}
+
+// Waits for the player profiles: reads every profile of the players' folder.
+void PLR_LoadAll(const char* folder)
+{
+    (void)folder;
+}
+
+// Waits for the player profiles: a player by name, the current one for none (none exist yet).
+PLR_Player* PLR_Find(const char16_t* name)
+{
+    (void)name;
+    return nullptr;
+}
+
+// Waits for the player pages: they open on their welcome page.
+void PLR_SetFirstRun() {}
+
+// Waits for the player profiles: saves a profile, the current one for none.
+void PLR_Save(PLR_Player* player)
+{
+    (void)player;
+}
+
+// Waits for the title screen: the title's shine and its mask.
+void SHINE_Init() {}
+void SHINE_Draw() {}
+void TITLE_DrawMask() {}
+
+// Waits for the screens: enters a state (1 is the title).
+void FE_SetState(int state)
+{
+    (void)state;
+}
+
+// Waits for the screens: the requested state change after its fade.
+void FE_UpdateState() {}
+// Waits for the screens: the current screen, the level, the batches, pages and interface.
+void FE_Frame() {}
+// Waits for the loading screen: its two textures.
+void FE_LoadingTextures() {}
+
+// Waits for the loading screen: one picture with the bar at a fraction.
+void FE_LoadingFrame(float fraction)
+{
+    (void)fraction;
+}
+
+// Waits for the in-game interface: its panels over the splash and the screens.
+void HUD_Frame() {}
+// Waits for the settings overlay: no overlay is requested.
+void SET_Clear() {}

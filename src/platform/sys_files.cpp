@@ -1,0 +1,191 @@
+// Folders (the program's own, the current one, the per-user data and config homes), folder
+// creation and sorted listings, the user's name and the system version, on POSIX.
+#include "platform/sys.h"
+
+#include <dirent.h>
+#include <errno.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/utsname.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+static bool SYS_Put(char* out, size_t size, const std::string& text)
+{
+    if (!out || size == 0 || text.size() >= size)
+        return false;
+    memcpy(out, text.c_str(), text.size() + 1);
+    return true;
+}
+
+bool SYS_ExecutableDir(char* out, size_t size)
+{
+    char path[4096];
+    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0)
+        return false;
+    path[n] = 0;
+    char* slash = strrchr(path, '/');
+    if (!slash)
+        return false;
+    if (slash == path)
+        slash[1] = 0;   // the program sits in the root folder
+    else
+        *slash = 0;
+    return SYS_Put(out, size, path);
+}
+
+bool SYS_CurrentDir(char* out, size_t size)
+{
+    char path[4096];
+    if (!getcwd(path, sizeof path))
+        return false;
+    return SYS_Put(out, size, path);
+}
+
+bool SYS_SetCurrentDir(const char* path)
+{
+    return path && path[0] && chdir(path) == 0;
+}
+
+// The user's home folder: $HOME, else the password database.
+static std::string SYS_Home()
+{
+    const char* home = getenv("HOME");
+    if (home && home[0] == '/')
+        return home;
+    struct passwd* entry = getpwuid(getuid());
+    if (entry && entry->pw_dir && entry->pw_dir[0] == '/')
+        return entry->pw_dir;
+    return "";
+}
+
+// An XDG base folder: the variable when it holds an absolute path, else home + the fallback.
+static bool SYS_BaseDir(const char* variable, const char* fallback, char* out, size_t size)
+{
+    const char* value = getenv(variable);
+    if (value && value[0] == '/')
+        return SYS_Put(out, size, value);
+    std::string home = SYS_Home();
+    if (home.empty())
+        return false;
+    return SYS_Put(out, size, home + fallback);
+}
+
+bool SYS_DataHome(char* out, size_t size)
+{
+    return SYS_BaseDir("XDG_DATA_HOME", "/.local/share", out, size);
+}
+
+bool SYS_ConfigHome(char* out, size_t size)
+{
+    return SYS_BaseDir("XDG_CONFIG_HOME", "/.config", out, size);
+}
+
+bool SYS_MakeDir(const char* path)
+{
+    if (!path || !path[0])
+        return false;
+    if (mkdir(path, 0777) == 0)
+        return true;
+    return errno == EEXIST && SYS_IsDir(path);
+}
+
+bool SYS_IsDir(const char* path)
+{
+    struct stat info;
+    return path && stat(path, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+static std::string SYS_Lower(const std::string& text)
+{
+    std::string lower = text;
+    for (char& c : lower)
+        c = (char)tolower((unsigned char)c);
+    return lower;
+}
+
+/*
+=====================
+SYS_ListFiles
+
+Plain files (also through links) whose names end in "." + the extension, without case, in the
+order of their lower-cased names, so that the result never depends on the file system.
+=====================
+*/
+int SYS_ListFiles(const char* folder, const char* extension, void (*each)(const char* name, void* user), void* user)
+{
+    if (!folder || !extension)
+        return -1;
+    if (extension[0] == '.')
+        extension++;
+    std::string suffix = "." + SYS_Lower(extension);
+    DIR* dir = opendir(folder[0] ? folder : ".");
+    if (!dir)
+        return -1;
+    std::vector<std::pair<std::string, std::string>> names;   // lower-cased, as found
+    while (struct dirent* entry = readdir(dir))
+    {
+        std::string name = entry->d_name;
+        std::string lower = SYS_Lower(name);
+        if (lower.size() <= suffix.size() || lower.compare(lower.size() - suffix.size(), suffix.size(), suffix) != 0)
+            continue;
+        std::string path = std::string(folder[0] ? folder : ".") + "/" + name;
+        struct stat info;
+        if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+            continue;
+        names.emplace_back(lower, name);
+    }
+    closedir(dir);
+    std::sort(names.begin(), names.end());
+    if (each)
+        for (const auto& name : names)
+            each(name.second.c_str(), user);
+    return (int)names.size();
+}
+
+bool SYS_UserName(char* out, size_t size)
+{
+    struct passwd* entry = getpwuid(getuid());
+    if (entry && entry->pw_name && entry->pw_name[0])
+        return SYS_Put(out, size, entry->pw_name);
+    const char* user = getenv("USER");
+    if (user && user[0])
+        return SYS_Put(out, size, user);
+    return false;
+}
+
+/*
+=====================
+SYS_OSVersion
+
+Platform id 1 stands for a POSIX system; major and minor come from the kernel release, the text
+names the system, its release and the machine.
+=====================
+*/
+bool SYS_OSVersion(int* platform, int* major, int* minor, char* text, size_t size)
+{
+    struct utsname name;
+    if (uname(&name) != 0)
+        return false;
+    int releaseMajor = 0, releaseMinor = 0;
+    sscanf(name.release, "%d.%d", &releaseMajor, &releaseMinor);
+    if (platform) *platform = 1;
+    if (major) *major = releaseMajor;
+    if (minor) *minor = releaseMinor;
+    std::string description = std::string(name.sysname) + " " + name.release + " " + name.machine;
+    if (text && size)
+    {
+        size_t n = std::min(description.size(), size - 1);
+        memcpy(text, description.c_str(), n);
+        text[n] = 0;
+    }
+    return true;
+}
