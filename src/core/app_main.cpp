@@ -10,7 +10,7 @@
 #include "core/mouse.h"
 #include "core/reg.h"
 #include "core/time.h"
-#include "core/pending_archive.h"
+#include "core/lmo.h"
 #include "core/pending_audio.h"
 #include "core/pending_flow.h"
 #include "core/pending_graphics.h"
@@ -401,12 +401,12 @@ void APP_CursorCallback()
         CURSOR_Set(WND_CURSOR_129);
 }
 
-void LMO_LoadLED(const char* id, void* data, int size)
+void LMO_LoadLED(const char* id, char* data, int size)
 {
     LSET_LoadFromArchive(id, data, size);
 }
 
-void LMO_LoadPFX(const char* id, void* data, int size)
+void LMO_LoadPFX(const char* id, char* data, int size)
 {
     PFX_Register(id, data, size);
 }
@@ -416,7 +416,7 @@ void LMO_LoadingStart()
     FE_LoadingTextures();
 }
 
-void LMO_LoadingProgress(float fraction, uint8_t quiet)
+void LMO_LoadingProgress(float fraction, bool quiet)
 {
     if (!quiet)
         FE_LoadingFrame(fraction);

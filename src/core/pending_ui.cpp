@@ -28,28 +28,3 @@ void TXT_Init() {}
 
 // Waits for the text drawing: the per-frame text update.
 void TXT_Update() {}
-
-/*
-=====================
-TXT_IsNameChar
-
-Stands in for the language module's table of name characters: its ASCII part only (the blank,
-! $ & ' ( ) + , - . / : ; = ? @ " \, digits and letters), with \ / : ? " refused where a name
-becomes a file name. Characters beyond ASCII are refused until the full table is built.
-=====================
-*/
-char16_t TXT_IsNameChar(char16_t c, bool allowFileNameChars)
-{
-    static const char allowed[] = " !$&'()+,-./:;=?_@\"\\";
-    static const char fileExcluded[] = "\\/:?\"";
-    bool ok = (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
-    for (const char* p = allowed; !ok && *p; p++)
-        ok = c == (char16_t)*p;
-    if (!ok)
-        return 0;
-    if (!allowFileNameChars)
-        for (const char* p = fileExcluded; *p; p++)
-            if (c == (char16_t)*p)
-                return 0;
-    return c;
-}

@@ -9,4 +9,3 @@ extern void (*SPL_AfterDraw)();
 bool SPL_Run();
 void TXT_Init();
 void TXT_Update();
-char16_t TXT_IsNameChar(char16_t character, bool allowFileNameChars);

@@ -439,7 +439,7 @@ void TXT_ReadLanguageStream(FILE* stream, bool override)
 
         // The text: the rest of the line, cut at its last double quote.
         int length = 0, lastQuote = -1;
-        bool ended = false;
+        bool ended = false, quoteBeyond = false;
         for (;;)
         {
             c = TXT_ReadChar(stream);
@@ -456,7 +456,13 @@ void TXT_ReadLanguageStream(FILE* stream, bool override)
                     lastQuote = length;
                 txt_Line[length++] = (char16_t)c;
             }
+            else if (c == '"')
+                quoteBeyond = true;
         }
+        // A line longer than the line buffer is cut at the buffer's end when its last double
+        // quote lies beyond it.
+        if (quoteBeyond)
+            lastQuote = length;
         if (lastQuote < 0)
         {
             APP_FatalError("Invalid String Detected : %S", id);
