@@ -24,15 +24,10 @@ uint8_t APP_FatalReported;
 const char* APP_SupportSite = "support.tarnwick.example";
 const char* APP_SupportMail = "help@tarnwick.example";
 
-/*
-=====================
-APP_URLEncode
-=====================
-*/
-int APP_URLEncode(char* out, int size, const char* value)
+// Appends text to out (size bytes) with the bytes that plain() refuses as %XX and blanks and
+// "#" as "-"; only whole escapes are appended. Returns the new length.
+static int APP_AppendEscaped(char* out, int size, const char* text, bool (*plain)(unsigned char))
 {
-    if (!out || size <= 0)
-        return 0;
     static const char hex[] = "0123456789ABCDEF";
     int used = (int)strnlen(out, (size_t)size);
     if (used >= size)
@@ -40,15 +35,13 @@ int APP_URLEncode(char* out, int size, const char* value)
         out[size - 1] = 0;
         return size - 1;
     }
-    for (const unsigned char* c = (const unsigned char*)(value ? value : ""); *c; c++)
+    for (const unsigned char* c = (const unsigned char*)(text ? text : ""); *c; c++)
     {
         unsigned char b = (*c == ' ' || *c == '#') ? '-' : *c;
-        bool plain = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') ||
-                     b == '-' || b == '_' || b == '.' || b == '~';
-        int need = plain ? 1 : 3;
-        if (used + need >= size)
+        bool kept = plain(b);
+        if (used + (kept ? 1 : 3) >= size)
             break;
-        if (plain)
+        if (kept)
             out[used++] = (char)b;
         else
         {
@@ -59,6 +52,25 @@ int APP_URLEncode(char* out, int size, const char* value)
     }
     out[used] = 0;
     return used;
+}
+
+// A query value keeps only letters, digits and "-_.~".
+static bool APP_PlainInValue(unsigned char b)
+{
+    return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '-' || b == '_' || b == '.' || b == '~';
+}
+
+// A path and query keep every printable byte that may stand in an address as it is.
+static bool APP_PlainInAddress(unsigned char b)
+{
+    return b > 0x20 && b < 0x7F && b != '"' && b != '<' && b != '>' && b != '\\' && b != '`';
+}
+
+int APP_URLEncode(char* out, int size, const char* value)
+{
+    if (!out || size <= 0)
+        return 0;
+    return APP_AppendEscaped(out, size, value, APP_PlainInValue);
 }
 
 // Appends text as it stands, whole or not at all.
@@ -231,26 +243,9 @@ void APP_OpenURL(const char* format, ...)
     APP_VFormat(path, sizeof path, format, args);
     va_end(args);
 
-    static const char hex[] = "0123456789ABCDEF";
     char address[APP_URL_SIZE];
-    int used = APP_Format(address, sizeof address, "https://%s", APP_SupportSite);
-    for (const unsigned char* c = (const unsigned char*)path; *c; c++)
-    {
-        unsigned char b = (*c == ' ' || *c == '#') ? '-' : *c;
-        bool plain = b > 0x20 && b < 0x7F && b != '"' && b != '<' && b != '>' && b != '\\' && b != '`';
-        int need = plain ? 1 : 3;
-        if (used + need >= (int)sizeof address)
-            break;
-        if (plain)
-            address[used++] = (char)b;
-        else
-        {
-            address[used++] = '%';
-            address[used++] = hex[b >> 4];
-            address[used++] = hex[b & 15];
-        }
-    }
-    address[used] = 0;
+    APP_Format(address, sizeof address, "https://%s", APP_SupportSite);
+    APP_AppendEscaped(address, sizeof address, path, APP_PlainInAddress);
 
     LOG_Print("Opening URL = \"%s\"", address);
     SetToWindowed();

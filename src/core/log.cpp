@@ -71,77 +71,69 @@ static bool LOG_FormatEntry(const char* format, va_list args)
     return false;
 }
 
-static void LOG_WriteTimed()
-{
-    LOG_Write(APP_ClockText(true));
-    LOG_Write(" : ");
-    LOG_Write(s_entry);
-}
+enum LOG_Form { LOG_FORM_PRINT, LOG_FORM_FATAL, LOG_FORM_HEADER };
 
 /*
 =====================
-LOG_Print
+LOG_Entry
+
+One entry through both gates, in its form: a timed line, a timed text between the fatal banners
+(the text has no line end of its own, the closing banner starts with one), or a section banner
+without the clock.
 =====================
 */
+static void LOG_Entry(LOG_Form form, const char* format, va_list args)
+{
+    if (!LOG_Gate() || !LOG_FormatEntry(format, args))
+        return;
+    switch (form)
+    {
+    case LOG_FORM_PRINT:
+        LOG_Write(APP_ClockText(true));
+        LOG_Write(" : ");
+        LOG_Write(s_entry);
+        LOG_Write("\n");
+        break;
+    case LOG_FORM_FATAL:
+        LOG_Write(LOG_FATAL_OPEN);
+        LOG_Write(APP_ClockText(true));
+        LOG_Write(" : ");
+        LOG_Write(s_entry);
+        LOG_Write(LOG_FATAL_CLOSE);
+        break;
+    case LOG_FORM_HEADER:
+        LOG_Write(LOG_RULE);
+        LOG_Write("\n// ");
+        LOG_Write(s_entry);
+        LOG_Write(LOG_RULE);
+        LOG_Write("\n\n");
+        break;
+    }
+}
+
 void LOG_Print(const char* format, ...)
 {
-    if (!LOG_Gate())
-        return;
     va_list args;
     va_start(args, format);
-    bool fits = LOG_FormatEntry(format, args);
+    LOG_Entry(LOG_FORM_PRINT, format, args);
     va_end(args);
-    if (!fits)
-        return;
-    LOG_WriteTimed();
-    LOG_Write("\n");
 }
 
-/*
-=====================
-LOG_Fatal
-
-An operation that is refused while the program goes on, between the fatal banners; the text
-line has no line end of its own, the closing banner starts with one.
-=====================
-*/
+// An operation that is refused while the program goes on.
 void LOG_Fatal(const char* format, ...)
 {
-    if (!LOG_Gate())
-        return;
     va_list args;
     va_start(args, format);
-    bool fits = LOG_FormatEntry(format, args);
+    LOG_Entry(LOG_FORM_FATAL, format, args);
     va_end(args);
-    if (!fits)
-        return;
-    LOG_Write(LOG_FATAL_OPEN);
-    LOG_WriteTimed();
-    LOG_Write(LOG_FATAL_CLOSE);
 }
 
-/*
-=====================
-LOG_Header
-
-A section banner, without the clock.
-=====================
-*/
 void LOG_Header(const char* format, ...)
 {
-    if (!LOG_Gate())
-        return;
     va_list args;
     va_start(args, format);
-    bool fits = LOG_FormatEntry(format, args);
+    LOG_Entry(LOG_FORM_HEADER, format, args);
     va_end(args);
-    if (!fits)
-        return;
-    LOG_Write(LOG_RULE);
-    LOG_Write("\n// ");
-    LOG_Write(s_entry);
-    LOG_Write(LOG_RULE);
-    LOG_Write("\n\n");
 }
 
 /*

@@ -32,6 +32,7 @@ bool SYS_OpenURL(const char* address);        // http(s) only, never through a c
 struct SYS_Record
 {
     int boxes;                  // boxes shown so far
+    char firstBoxText[2048];    // the first box shown since the recorder was set
     char lastBoxText[2048];
     char lastBoxCaption[256];
     SYS_BoxAnswer answer;       // what the next boxes answer

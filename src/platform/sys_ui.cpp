@@ -77,7 +77,8 @@ SYS_BoxAnswer SYS_MessageBox(const char* text, const char* caption, SYS_BoxIcon 
     SYS_BoxAnswer fallback = buttons == SYS_BOX_OKCANCEL ? SYS_ANSWER_CANCEL : SYS_ANSWER_OK;
     if (s_record)
     {
-        s_record->boxes++;
+        if (s_record->boxes++ == 0)
+            SYS_CopyCut(s_record->firstBoxText, sizeof s_record->firstBoxText, text);
         SYS_CopyCut(s_record->lastBoxText, sizeof s_record->lastBoxText, text);
         SYS_CopyCut(s_record->lastBoxCaption, sizeof s_record->lastBoxCaption, caption);
         if (buttons == SYS_BOX_OK)

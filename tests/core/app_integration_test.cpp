@@ -1,0 +1,147 @@
+// The real program, started headless with temporary data and config folders: a normal run to
+// its closing log, the quit keys from scripted input, and a start-up that cannot make its window.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace
+{
+
+struct RunResult
+{
+    bool finished = false;   // ended by itself within the time allowed
+    int status = -1;         // its exit status
+};
+
+// Starts the game with the given variables in place of this process's own (and without any of
+// the seams or folders of this process), and waits at most the given seconds for it to end.
+RunResult Start(const std::vector<std::string>& variables, int seconds)
+{
+    std::vector<std::string> env;
+    for (char** e = environ; *e; e++)
+    {
+        std::string entry = *e;
+        bool given = false;
+        for (const std::string& v : variables)
+            given |= entry.compare(0, v.find('=') + 1, v, 0, v.find('=') + 1) == 0;
+        if (given || entry.rfind("VORTAMBLE_", 0) == 0 || entry.rfind("XDG_", 0) == 0)
+            continue;
+        env.push_back(entry);
+    }
+    env.insert(env.end(), variables.begin(), variables.end());
+    std::vector<char*> envp;
+    for (std::string& entry : env)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+
+    std::string program = VORTAMBLE_GAME_DIR "/vortamble";
+    char* argv[] = {program.data(), nullptr};
+    pid_t pid = 0;
+    RunResult run;
+    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0)
+        return run;
+    for (int waited = 0; waited < seconds * 100; waited++)
+    {
+        int status = 0;
+        pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid)
+        {
+            run.finished = true;
+            run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            return run;
+        }
+        struct timespec pause = {0, 10 * 1000 * 1000};
+        nanosleep(&pause, nullptr);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return run;
+}
+
+class Program : public ::testing::Test
+{
+protected:
+    std::string home;
+
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/vortamble-run-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        home = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(home); }
+
+    std::vector<std::string> Headless() const
+    {
+        return {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "XDG_DATA_HOME=" + home + "/data",
+                "XDG_CONFIG_HOME=" + home + "/config"};
+    }
+    std::string Log() const
+    {
+        std::ifstream in(home + "/data/Tarnwick/Vortamble/Log.txt", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+};
+
+} // namespace
+
+TEST_F(Program, RunsHeadlessToItsClosingLog)
+{
+    std::vector<std::string> env = Headless();
+    env.push_back("VORTAMBLE_FRAMES=30");
+    RunResult run = Start(env, 60);
+    ASSERT_TRUE(run.finished) << "the program ends after 30 frames";
+    EXPECT_EQ(run.status, 0);
+
+    std::string log = Log();
+    for (const char* line : {"// Vortamble Log Created", "Vortamble v1.19.0 (Tarnwick)", "Install Dir = \"",
+                             "Data Dir = \"", "// Closing Log"})
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+    EXPECT_NE(log.find("Data Dir = \"" + home + "/data/Tarnwick/Vortamble\""), std::string::npos) << log;
+    EXPECT_LT(log.find("Install Dir"), log.find("Closing Log"));
+}
+
+TEST_F(Program, ScriptedQuitKeysEndTheRun)
+{
+    static const char* const scripts[] = {
+        "5 key ALT\n5 key F4\n6 keyup F4\n6 keyup ALT\n",            // the quit command
+        "5 key SHIFT\n5 key CONTROL\n5 key F5\n",                     // the log hotkey
+    };
+    for (const char* text : scripts)
+    {
+        std::string script = home + "/input.txt";
+        std::ofstream(script) << text;
+        std::vector<std::string> env = Headless();
+        env.push_back("VORTAMBLE_INPUT=" + script);
+        env.push_back("VORTAMBLE_FIXED_MS=10");
+        RunResult run = Start(env, 60);
+        ASSERT_TRUE(run.finished) << text;
+        EXPECT_EQ(run.status, 0) << text;
+        EXPECT_NE(Log().find("Closing Log"), std::string::npos) << text;
+    }
+}
+
+TEST_F(Program, StartUpWithoutAWindowStopsWithStatusOne)
+{
+    std::vector<std::string> env = Headless();
+    env[0] = "SDL_VIDEODRIVER=no-such-driver";
+    env.push_back("VORTAMBLE_FRAMES=30");
+    RunResult run = Start(env, 60);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.status, 1);
+    std::string log = Log();
+    EXPECT_NE(log.find("Can't create the window"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Closing Log"), std::string::npos) << "a stopped start-up does not close its log";
+}
