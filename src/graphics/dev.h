@@ -30,6 +30,10 @@ void DEV_SetViewport(int width, int height);
 // r, g, b 0..255; any of them -1: no colour.
 void DEV_Clear(bool clearZ, int r, int g, int b);
 void DEV_Present();
+// The frame loops' scene calls: false when there is no device or its scene cannot begin (the
+// material batches filled so far are then emptied).
+bool DEV_BeginScene();
+void DEV_EndScene();
 
 // Steps of the above.
 void DEV_PlaceWindow();

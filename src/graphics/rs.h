@@ -4,6 +4,7 @@
 // defaults and the scene lights.
 #pragma once
 #include <cstdint>
+#include "graphics/vec.h"
 #include "platform/gpu.h"
 
 enum : uint32_t { RS_UNKNOWN = 0x9E39817Bu };   // a cached value that is not yet known
@@ -19,6 +20,12 @@ void RS_Reset();
 void RS_SetRenderState(GPU_RenderState state, uint32_t value);
 void RS_SetTextureStageState(int stage, GPU_StageState type, uint32_t value);
 void RS_SetFVF(uint32_t format);
+// The bound-texture cache by texture index (TEX_Bind resolves the index to its texture);
+// RS_ForgetTexture makes the stages holding an index unknown, for a slot whose texture is
+// released or replaced.
+void RS_SetTexture(int stage, int index, GPU_Texture* texture);
+int RS_GetTexture(int stage);
+void RS_ForgetTexture(int index);
 
 // --- Program states ------------------------------------------------------------------------
 int RS_ParseBlend(const char* word);
@@ -38,5 +45,4 @@ void LIGHT_Set(int n, const GPU_Light* light, bool force);
 void LIGHT_Disable(int n);
 void LIGHT_ClearCache();
 void LIGHT_SetLighting(bool on);
-// direction is three floats.
-void LIGHT_SetDirectional(const float* direction, float r, float g, float b, float ar, float ag, float ab, int n);
+void LIGHT_SetDirectional(const Vector* direction, float r, float g, float b, float ar, float ag, float ab, int n);

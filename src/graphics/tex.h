@@ -12,6 +12,7 @@ enum
     TEX_SLOT_WHITE = 1,
     TEX_FIRST_PAGE_SLOT = 22,      // "TEX_T_PAGE00" .. "TEX_T_PAGE34"
     TEX_FIRST_TEMP_SLOT = 57,      // "TEX_T_00" .. "TEX_T_40"
+    TEX_FIRST_UNUSED_SLOT = 98,    // 98 .. 352 are never used
     TEX_FIRST_DYNAMIC_SLOT = 353,
     TEX_MAX_POINT_FILTERED = 100,
 };

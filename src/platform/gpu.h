@@ -4,21 +4,21 @@
 #pragma once
 #include <cstdint>
 #include <cstddef>
+#include "platform/sys.h"
 #include "platform/wnd.h"
 
 // --- Result codes ------------------------------------------------------------------------------
+// The platform layer's result codes (SYS_Result in sys.h, whose names APP_DXErrorName gives).
 enum GPU_Result : int32_t
 {
-    GPU_OK = 0,
-    GPU_ERR_DEVICE_LOST = -2001,     // the device is taken away; wait until it can be reset
-    GPU_ERR_DEVICE_NOT_RESET = -2002, // the device may be reset now
-    GPU_ERR_NOT_AVAILABLE = -2003,   // no video, no context, or the call has no backend support
-    GPU_ERR_INVALID_CALL = -2004,    // bad arguments or a call out of order
-    GPU_ERR_OUT_OF_MEMORY = -2005,
-    GPU_ERR_DRIVER = -2006,          // the driver refused (the GL error is logged by the backend)
+    GPU_OK = SYS_OK,
+    GPU_ERR_DRIVER = SYS_E_FAIL,                    // the driver refused
+    GPU_ERR_OUT_OF_MEMORY = SYS_E_OUTOFMEMORY,
+    GPU_ERR_INVALID_CALL = SYS_E_INVALIDCALL,       // bad arguments or a call out of order
+    GPU_ERR_NOT_AVAILABLE = SYS_E_NOTAVAILABLE,     // no video, no context, or nothing to read back
+    GPU_ERR_DEVICE_LOST = SYS_E_DEVICELOST,         // taken away; wait until it can be reset
+    GPU_ERR_DEVICE_NOT_RESET = SYS_E_DEVICENOTRESET, // may be reset now
 };
-// The name of a result code ("GPU_ERR_DEVICE_LOST"), or null for a code that is not ours.
-const char* GPU_ResultName(int32_t result);
 
 // --- Render states ----------------------------------------------------------------------------
 // Numbers stay below GPU_RS_LIMIT so that a cache can index them directly.
@@ -347,6 +347,7 @@ struct GPU_FakeRecord
     GPU_Result resetResult, beginSceneResult, createDeviceResult, createTextureResult,
                displayModeResult, infoResult, capsResult;
     GPU_DisplayMode desktop;          // a zero size reports 1024 x 768
+    GPU_Caps caps;                    // a zero texture size reports 4096 x 4096
     char adapterDescription[512];
     char driver[512];
 
