@@ -9,6 +9,8 @@
 #include "core/log.h"
 #include "core/mem.h"
 #include "core/pending_archive_loaders.h"
+#include "graphics/mtl.h"
+#include "graphics/tex.h"
 
 // The loaders of the built-in rows, each handing the entry to its module.
 static void LMO_LoadTEX(const char* cid, char* data, int size)

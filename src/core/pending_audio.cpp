@@ -36,3 +36,23 @@ void SND_SetChannelType(int channel, int type)
 {
     (void)channel, (void)type;
 }
+
+// Waits for the sound manager: the handle of a loaded sample (0, none, until samples exist).
+int SND_FindSample(const char* id)
+{
+    (void)id;
+    return 0;
+}
+
+// Waits for the sound manager: plays a sample (0, no voice).
+int SND_Play(int sample, bool loop, float frequency, float volume, float pan)
+{
+    (void)sample, (void)loop, (void)frequency, (void)volume, (void)pan;
+    return 0;
+}
+
+// Waits for the sound manager: the volume type of a voice.
+void SND_SetType(int type, int voice)
+{
+    (void)type, (void)voice;
+}
