@@ -93,3 +93,159 @@ protected:
 
 // The UTF-8 byte-order mark that a language file begins with.
 inline const std::string BOM = "\xEF\xBB\xBF";
+
+// ---- Drawing over the recording device ------------------------------------------------------
+#include <memory>
+
+#include "core/cfg.h"
+#include "core/key.h"
+#include "core/mem.h"
+#include "core/mouse.h"
+#include "core/time.h"
+#include "graphics/dev.h"
+#include "graphics/rs.h"
+#include "graphics/spr.h"
+#include "graphics/tex.h"
+#include "platform/gpu.h"
+#include "ui/gui.h"
+#include "ui/pag.h"
+#include "ui/txt.h"
+
+// One quad drawn: its corners, the texture bound and the blend mode.
+struct DrawnQuad
+{
+    PRCT_Vect v[4];
+    int texture;
+    int blend;
+    float Left() const { return v[0].x / CFG_Width; }
+    float Top() const { return v[0].y / CFG_Height; }
+    float Right() const { return v[3].x / CFG_Width; }
+    float Bottom() const { return v[3].y / CFG_Height; }
+    uint8_t Red() const { return (uint8_t)(v[0].colour >> 16); }
+    uint8_t Green() const { return (uint8_t)(v[0].colour >> 8); }
+    uint8_t Blue() const { return (uint8_t)v[0].colour; }
+    uint8_t Alpha() const { return (uint8_t)(v[0].colour >> 24); }
+};
+
+// A test font in slot 0: every glyph 32 x 40 pixels of a 512 atlas, advancing 32, its top 20
+// above the reference line; the blank advances half that. Slot 1 is its extend font with "Ä".
+class UiDrawTest : public UiTest
+{
+protected:
+    std::unique_ptr<GPU_FakeRecord> record = std::make_unique<GPU_FakeRecord>();
+    std::vector<DrawnQuad> quads;
+    static constexpr float ADVANCE = 32.0f / 512.0f;   // a glyph's advance at size 1, scale 1
+    static constexpr float BLANK = ADVANCE / 2;
+
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        CFG_Width = 800;
+        CFG_Height = 600;
+        record->onCall = [](const GPU_FakeCall& call, void* user) {
+            if (call.call != GPU_CALL_DRAW_UP)
+                return;
+            DrawnQuad q;
+            memcpy(q.v, ScreenQuad, sizeof(q.v));
+            q.texture = TEX_GetBound(0);
+            q.blend = RS_GetBlend();
+            ((UiDrawTest*)user)->quads.push_back(q);
+        };
+        record->user = this;
+        GPU_UseFake(record.get());
+        GPU_Adapter* adapter = GPU_CreateAdapter(nullptr);
+        ASSERT_NE(adapter, nullptr);
+        GPU_PresentParams params = {};
+        params.backBufferWidth = CFG_Width;
+        params.backBufferHeight = CFG_Height;
+        params.backBufferFormat = GPU_FORMAT_XRGB8;
+        params.backBufferCount = 1;
+        params.swapEffect = GPU_SWAP_COPY_VSYNC;
+        params.windowed = true;
+        params.depthBits = 24;
+        DEV_Device = nullptr;
+        ASSERT_EQ(adapter->CreateDevice(params, &DEV_Device), GPU_OK);
+        DEV_Device->BeginScene();
+        SPR_Init();
+        TEX_Init();
+        RS_Reset();
+        MakeTestFont(1.0f, 0.1f);
+        TXT_ResetState();
+        TXT_SetDepth(0.0003f);
+        GUI_SetDepth(0.0003f);
+        PAG_InitSlots();
+        PAG_ClearBindings();
+        ResetInput();
+        TIME_FrameSeconds = TIME_GameSeconds = 0.02f;
+        GUI_Reset();
+    }
+
+    void TearDown() override
+    {
+        TXT_FreeFonts();
+        TEX_Init();
+        if (DEV_Device)
+            DEV_Device->EndScene();
+        DEV_Device = nullptr;
+        GPU_UseFake(nullptr);
+        ResetInput();
+        UiTest::TearDown();
+    }
+
+    static std::string GlyphText(const std::vector<int>& codes)
+    {
+        std::string text;
+        int n = 0;
+        for (int c : codes)
+        {
+            int u = (n % 16) * 32, v = (n / 16) * 40;
+            text += std::to_string(c) + ",32,40,0,20,32,0," + std::to_string(u) + "," + std::to_string(v) + "\n";
+            n++;
+        }
+        return text + "-1,-1,-1,-1,-1,-1,-1,-1,-1\n";
+    }
+
+    void MakeTestFont(float scale, float lineHeight)
+    {
+        TXT_FreeFonts();
+        std::vector<int> codes = {' ', '-', '?'};
+        for (int c = 'A'; c <= 'Z'; c++)
+            codes.push_back(c);
+        for (int c = 'a'; c <= 'z'; c++)
+            codes.push_back(c);
+        for (int c = '0'; c <= '9'; c++)
+            codes.push_back(c);
+        ASSERT_TRUE(TXT_ReadGlyphs(&TXT_Fonts[0], GlyphText(codes).c_str(), 512, 512, 0, false));
+        TXT_Fonts[0].texture = 18;
+        TXT_Fonts[0].scale = scale;
+        TXT_Fonts[0].lineHeight = lineHeight;
+        // The blank's advance is half the mean, and every glyph (the blank included in the
+        // mean) advances 32: set it exactly to half a glyph.
+        TXT_Fonts[0].glyphs[0].advance = BLANK;
+        ASSERT_TRUE(TXT_ReadGlyphs(&TXT_Fonts[1], GlyphText({' ', 0xC4}).c_str(), 512, 512, 0, true));
+        TXT_Fonts[1].texture = 19;
+        TXT_Fonts[1].scale = scale;
+        TXT_Fonts[0].extend = &TXT_Fonts[1];
+        TXT_SetFont(0);
+    }
+
+    static void ResetInput()
+    {
+        MOUSE_X = MOUSE_Y = 0.0f;
+        MOUSE_LeftHeld = MOUSE_LeftPressed = 0;
+        memset(KEY_Pressed, 0, sizeof(KEY_Pressed));
+        KEY_LastKey = 0;
+        KEY_Modifiers = 0;
+        KEY_TypedChar[0] = KEY_TypedChar[1] = 0;
+    }
+
+    // The glyph quads (those bound to a font texture) drawn since the last clear.
+    std::vector<DrawnQuad> Glyphs() const
+    {
+        std::vector<DrawnQuad> out;
+        for (const DrawnQuad& q : quads)
+            if (q.texture == 18 || q.texture == 19)
+                out.push_back(q);
+        return out;
+    }
+};
