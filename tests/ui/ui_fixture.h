@@ -169,6 +169,8 @@ protected:
         SPR_Init();
         TEX_Init();
         RS_Reset();
+        WriteFile(dir / "Language.txt", BOM + "T_LANGUAGE\t\"EN\"\nT_OK\t\"AB\"\n");
+        TXT_LoadLanguage();
         MakeTestFont(1.0f, 0.1f);
         TXT_ResetState();
         TXT_SetDepth(0.0003f);
@@ -183,6 +185,7 @@ protected:
     void TearDown() override
     {
         TXT_FreeFonts();
+        TXT_FreeLanguage();
         TEX_Init();
         if (DEV_Device)
             DEV_Device->EndScene();
