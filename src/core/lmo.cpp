@@ -38,6 +38,7 @@ static void LMO_Reset()
     LMO_FreeCurrent();
     for (int i = 0; i < LMO_ArchiveCount; i++)
     {
+        fclose(LMO_Archives[i].file);
         MEM_Free(LMO_Archives[i].block, LMO_Archives[i].name);
         LMO_Archives[i] = LMO_Archive{};
     }
@@ -199,12 +200,17 @@ bool LMO_OpenArchive(const char* name)
     FILE* file = fopen(archive->path, "rb");
     if (!file)
         return true;
+    // Entries are read whole, straight into their buffers.
+    setvbuf(file, nullptr, _IONBF, 0);
     int32_t count = 0;
     uint8_t* block = LMO_ReadDirectory(file, archive->name, &count);
-    fclose(file);
     if (!block)
+    {
+        fclose(file);
         return APP_FatalError(LMO_NOT_MATCHING);
+    }
 
+    archive->file = file;
     archive->block = block;
     archive->entries = (LMO_Entry*)(block + LMO_HEADER_SIZE);
     archive->count = count;
@@ -214,6 +220,7 @@ bool LMO_OpenArchive(const char* name)
     if (!LMO_HasGameId(archive))
     {
         APP_InvalidResources("Invalid LMO Files Found : LM89");
+        fclose(file);
         MEM_Free(block, archive->name);
         *archive = LMO_Archive{};
         return false;
@@ -305,21 +312,19 @@ LMO_ReadEntry
 
 Reads an entry whole into a new tracked buffer with a NUL after it, which becomes the current
 entry. A load-once entry is given out only once; a short read (an archive cut short after it was
-opened) gives null rather than a partly filled buffer.
+opened) gives null rather than a partly filled buffer. The archive's file stays open from its
+opening, so the bulk load costs no more than reading the file once.
 ==================
 */
 char* LMO_ReadEntry(LMO_Archive* archive, LMO_Entry* entry, bool once)
 {
     LMO_FreeCurrent();
-    if (!archive || !entry || entry->loaded)
-        return nullptr;
-    FILE* file = fopen(archive->path, "rb");
-    if (!file)
+    if (!archive || !archive->file || !entry || entry->loaded)
         return nullptr;
     char* buffer = (char*)MEM_Alloc((size_t)entry->size + 1, entry->cid);
-    bool ok = buffer && fseeko(file, entry->offset, SEEK_SET) == 0 &&
-              fread(buffer, 1, (size_t)entry->size, file) == (size_t)entry->size;
-    fclose(file);
+    bool ok = buffer && fseeko(archive->file, entry->offset, SEEK_SET) == 0 &&
+              fread(buffer, 1, (size_t)entry->size, archive->file) == (size_t)entry->size;
+    clearerr(archive->file);
     if (!ok)
     {
         if (buffer)

@@ -16,12 +16,13 @@ enum
 
 // A loader of the content-type table gets the entry just read: its content id, its data (with a
 // NUL after it) and its size. A load-once loader owns the data for the rest of the run.
-typedef void (*LMO_Loader)(const char* cid, char* data, int size);
+typedef void (*LMO_Loader)(const char* cid, void* data, int size);
 
 struct LMO_Archive
 {
     char name[LMO_NAME_SIZE];   // as listed in the current folder
     char path[LMO_PATH_SIZE];   // the same file, fixed when it was opened
+    FILE* file;                 // kept open for the entries' reads
     uint8_t* block;             // the directory block: header and entries, for the whole run
     LMO_Entry* entries;         // block + LMO_HEADER_SIZE
     int count;
@@ -69,6 +70,6 @@ bool LMO_LoadType(const char* prefix, LMO_Loader loader, bool once);
 // Provided by the start-up code: the loading screen around the bulk load, and the loaders of
 // level lists and particle effects that start-up adds to the content-type table.
 void LMO_LoadingStart();
-void LMO_LoadingProgress(float fraction, bool quiet);
-void LMO_LoadLED(const char* cid, char* data, int size);
-void LMO_LoadPFX(const char* cid, char* data, int size);
+void LMO_LoadingProgress(float fraction, uint8_t quiet);
+void LMO_LoadLED(const char* cid, void* data, int size);
+void LMO_LoadPFX(const char* cid, void* data, int size);

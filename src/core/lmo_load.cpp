@@ -13,37 +13,37 @@
 #include "graphics/tex.h"
 
 // The loaders of the built-in rows, each handing the entry to its module.
-static void LMO_LoadTEX(const char* cid, char* data, int size)
+static void LMO_LoadTEX(const char* cid, void* data, int size)
 {
     TEX_Load_MEM(cid, data, size);
 }
 
-static void LMO_LoadMTL(const char* cid, char* data, int)
+static void LMO_LoadMTL(const char* cid, void* data, int)
 {
-    MTL_Load_MEM(cid, data);
+    MTL_Load_MEM(cid, (char*)data);
 }
 
-static void LMO_LoadSND(const char* cid, char* data, int size)
+static void LMO_LoadSND(const char* cid, void* data, int size)
 {
     SND_LoadSample(cid, data, size);
 }
 
-static void LMO_LoadOGG(const char* cid, char* data, int size)
+static void LMO_LoadOGG(const char* cid, void* data, int size)
 {
     OGG_AddData(cid, data, size);
 }
 
-static void LMO_LoadPAN(const char* cid, char* data, int)
+static void LMO_LoadPAN(const char* cid, void* data, int)
 {
     PAN_Register(cid, data);
 }
 
 // Puppet entries are read and kept for the run, but nothing uses them.
-static void LMO_LoadPUP(const char*, char*, int)
+static void LMO_LoadPUP(const char*, void*, int)
 {
 }
 
-static void LMO_LoadBFM(const char* cid, char* data, int size)
+static void LMO_LoadBFM(const char* cid, void* data, int size)
 {
     MESH_Load(cid, data, size);
 }
@@ -124,7 +124,7 @@ bool LMO_LoadType(const char* prefix, LMO_Loader loader, bool once)
                 if (fraction - LMO_LastFraction > 0.01f)
                 {
                     LMO_LastFraction = fraction;
-                    LMO_LoadingProgress(fraction, false);
+                    LMO_LoadingProgress(fraction, 0);
                 }
             }
             if (APP_Quit)
