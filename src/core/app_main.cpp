@@ -410,12 +410,12 @@ void APP_CursorCallback()
         CURSOR_Set(WND_CURSOR_129);
 }
 
-void LMO_LoadLED(const char* id, char* data, int size)
+void LMO_LoadLED(const char* id, void* data, int size)
 {
     LSET_LoadFromArchive(id, data, size);
 }
 
-void LMO_LoadPFX(const char* id, char* data, int size)
+void LMO_LoadPFX(const char* id, void* data, int size)
 {
     PFX_Register(id, data, size);
 }
@@ -425,7 +425,7 @@ void LMO_LoadingStart()
     FE_LoadingTextures();
 }
 
-void LMO_LoadingProgress(float fraction, bool quiet)
+void LMO_LoadingProgress(float fraction, uint8_t quiet)
 {
     if (!quiet)
         FE_LoadingFrame(fraction);
