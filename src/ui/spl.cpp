@@ -45,14 +45,6 @@ static float spl_MakerClock;
 static spl_Piece spl_Pieces[SPL_MAX_PIECES];
 static int spl_PieceCount;
 
-void SPL_Reset()
-{
-    spl_Pre.present = spl_Post.present = false;
-    spl_Pre.timer = spl_Post.timer = 1.0f;
-    spl_MakerClock = 0;
-    spl_PieceCount = 0;
-}
-
 static void spl_Load(spl_Picture* p)
 {
     TEX_AddPointFiltered(p->id);
@@ -60,6 +52,14 @@ static void spl_Load(spl_Picture* p)
     p->present = p->texture > 0 && p->texture < TEX_MAX_SLOTS && TEX_HasTexture(p->texture);
     p->fullImage = p->present && TEX_Slots[p->texture].width == 1024.0f && TEX_Slots[p->texture].height == 768.0f;
     p->timer = 1.0f;
+}
+
+void SPL_Begin()
+{
+    spl_MakerClock = 0;
+    spl_PieceCount = 0;
+    spl_Load(&spl_Pre);
+    spl_Load(&spl_Post);
 }
 
 // One frame of a picture phase.
@@ -204,9 +204,7 @@ SPL_Run
 */
 bool SPL_Run()
 {
-    SPL_Reset();
-    spl_Load(&spl_Pre);
-    spl_Load(&spl_Post);
+    SPL_Begin();
     TIME_Reset();
     const float delay = CFG_Windowed ? 0.5f : 2.0f;
     CURSOR_Show(false);

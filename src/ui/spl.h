@@ -14,5 +14,5 @@ bool SPL_Run();
 bool SPL_DrawMakerSplash();
 // The drawing of one splash frame once the start delay has passed; true when no phase is left.
 bool SPL_DrawPhase();
-// Forgets the sequence's state (a new run starts from its first phase).
-void SPL_Reset();
+// Loads the two pictures and starts the sequence from its first phase (SPL_Run does this).
+void SPL_Begin();
