@@ -153,6 +153,7 @@ void PAG_DrawPicture(PAG_PicElem* p)
 {
     RS_SetBlend(p->blend);
     TEX_Bind(p->texture, 0);
+    SPR_SetZ(TXT_GetDepth());
     if (pag_Alpha == 1.0f)
         SPR_SetColour(p->r, p->g, p->b, p->alpha);
     else if (p->blend == -1)
@@ -194,7 +195,6 @@ void PAG_DrawPicture(PAG_PicElem* p)
         if (MOUSE_LeftPressed)
             PAG_DoAction(p->action);
     }
-    SPR_SetZ(TXT_GetDepth());
     SPR_Draw();
 }
 

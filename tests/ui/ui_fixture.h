@@ -63,8 +63,9 @@ protected:
     }
 
     // Packs the given (content id file name, bytes) pairs and the game id into the folder's
-    // only archive and opens it.
-    void OpenArchives(const std::vector<std::pair<std::string, std::string>>& files)
+    // only archive and opens it; with the game's content, the files go into a second archive
+    // beside a copy of the built one.
+    void OpenArchives(const std::vector<std::pair<std::string, std::string>>& files, bool withGame = false)
     {
         std::filesystem::path in = dir / "pack";
         std::filesystem::remove_all(in);
@@ -74,7 +75,10 @@ protected:
         std::filesystem::path archives = dir / "archives";
         std::filesystem::remove_all(archives);
         std::filesystem::create_directories(archives);
-        std::string command = std::string(VORTAMBLE_TOOLS_DIR) + "/lmopack pack " + (archives / "Vortamble.lmo").string() +
+        if (withGame)
+            std::filesystem::copy_file(VORTAMBLE_GAME_DIR "/Vortamble.lmo", archives / "Vortamble.lmo");
+        std::string packed = withGame ? "Test.lmo" : "Vortamble.lmo";
+        std::string command = std::string(VORTAMBLE_TOOLS_DIR) + "/lmopack pack " + (archives / packed).string() +
                               " " + in.string() + " > /dev/null";
         ASSERT_EQ(system(command.c_str()), 0);
         std::filesystem::current_path(archives);
