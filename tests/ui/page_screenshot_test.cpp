@@ -35,31 +35,36 @@ const char* const TEST_PAGE =
     "TXT \"NEXT\" 0.86 0.86 0.2 0.05 0 0.5 0.5 0.5 2 0.25 0.25 99 4 0\n"
     "END\n";
 
+// The window and its device live for the whole test process, as the game's do.
+SDL_Window* g_window = nullptr;
+GPU_Device* g_device = nullptr;
+
 class PageScreenshotTest : public UiTest
 {
 protected:
-    SDL_Window* window = nullptr;
-
     void SetUp() override
     {
         UiTest::SetUp();
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        window = SDL_CreateWindow("page", 0, 0, W, H, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
-        ASSERT_NE(window, nullptr) << SDL_GetError();
-        GPU_UseFake(nullptr);
-        GPU_Adapter* adapter = GPU_CreateAdapter(window);
-        ASSERT_NE(adapter, nullptr);
-        GPU_PresentParams p = {};
-        p.backBufferWidth = W;
-        p.backBufferHeight = H;
-        p.backBufferFormat = GPU_FORMAT_XRGB8;
-        p.backBufferCount = 1;
-        p.swapEffect = GPU_SWAP_COPY_VSYNC;
-        p.window = window;
-        p.windowed = true;
-        p.depthBits = 24;
-        DEV_Device = nullptr;
-        ASSERT_EQ(adapter->CreateDevice(p, &DEV_Device), GPU_OK);
+        if (!g_device)
+        {
+            ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+            g_window = SDL_CreateWindow("page", 0, 0, W, H, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
+            ASSERT_NE(g_window, nullptr) << SDL_GetError();
+            GPU_UseFake(nullptr);
+            GPU_Adapter* adapter = GPU_CreateAdapter(g_window);
+            ASSERT_NE(adapter, nullptr);
+            GPU_PresentParams p = {};
+            p.backBufferWidth = W;
+            p.backBufferHeight = H;
+            p.backBufferFormat = GPU_FORMAT_XRGB8;
+            p.backBufferCount = 1;
+            p.swapEffect = GPU_SWAP_COPY_VSYNC;
+            p.window = g_window;
+            p.windowed = true;
+            p.depthBits = 24;
+            ASSERT_EQ(adapter->CreateDevice(p, &g_device), GPU_OK);
+        }
+        DEV_Device = g_device;
         CFG_Width = W;
         CFG_Height = H;
         SPR_Init();
@@ -74,8 +79,6 @@ protected:
         TXT_FreeLanguage();
         TEX_Init();
         DEV_Device = nullptr;
-        if (window)
-            SDL_DestroyWindow(window);
         UiTest::TearDown();
     }
 };
