@@ -5,7 +5,6 @@
 #include "core/mouse.h"
 #include "core/time.h"
 #include "core/pending_flow.h"
-#include "core/pending_graphics.h"
 #include "graphics/cam.h"
 #include "graphics/dev.h"
 #include "graphics/rs.h"
@@ -13,6 +12,8 @@
 #include "ui/txt.h"
 #include "core/pending_window.h"
 #include "core/pending_world.h"
+#include "graphics/pup.h"
+#include "process/proc.h"
 
 /*
 =====================

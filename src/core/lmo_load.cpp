@@ -5,11 +5,15 @@
 #include <cstring>
 #include <strings.h>
 
+#include "audio/ogg.h"
+#include "audio/snd.h"
 #include "core/app.h"
 #include "core/log.h"
 #include "core/mem.h"
-#include "core/pending_archive_loaders.h"
+#include "graphics/mesh.h"
 #include "graphics/mtl.h"
+#include "graphics/pan.h"
+#include "graphics/pup.h"
 #include "graphics/tex.h"
 
 // The loaders of the built-in rows, each handing the entry to its module.
@@ -33,14 +37,15 @@ static void LMO_LoadOGG(const char* cid, void* data, int size)
     OGG_AddData(cid, data, size);
 }
 
-static void LMO_LoadPAN(const char* cid, void* data, int)
+static void LMO_LoadPAN(const char* cid, void* data, int size)
 {
-    PAN_Register(cid, data);
+    PAN_Register(cid, data, size);
 }
 
 // Puppet entries are read and kept for the run, but nothing uses them.
-static void LMO_LoadPUP(const char*, void*, int)
+static void LMO_LoadPUP(const char* cid, void* data, int size)
 {
+    PUP_LoadFile(cid, data, size);
 }
 
 static void LMO_LoadBFM(const char* cid, void* data, int size)

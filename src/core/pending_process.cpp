@@ -1,11 +1,8 @@
-// Stand-ins for processes and particle effects: no game object runs and no effect shows until
-// the process subsystem is built.
+// Stand-ins for particle effects: no effect shows until the particle runtime is built.
 #include "core/pending_process.h"
 
-// Waits for the scheduler: makes the empty process list.
-void PROC_InitLists() {}
-// Waits for the scheduler: runs every process body until it waits.
-void PROC_RunAll() {}
+#include "process/proc.h"
+
 // Waits for the particles: empties the effect registry and the live particles.
 void PFX_Reset() {}
 // Waits for the particles: advances the live particles.
@@ -13,8 +10,11 @@ void PFX_Update(float seconds)
 {
     (void)seconds;
 }
-// Waits for the effects draw pass: every process's draw handler, then the particles.
-void PFX_Draw() {}
+// The effects draw pass: every process's draw handler; the particles wait for their runtime.
+void PFX_Draw()
+{
+    PROC_DrawAll();
+}
 
 // Waits for the effect registry: registers a copy of an effect under a new name (0, none).
 int PFX_Load(const char* source, const char* name)

@@ -1,9 +1,6 @@
-// Stand-ins for the process scheduler and the particle effects, which start-up and the frame
-// call until that subsystem is built.
+// Stand-ins for the particle effects, which start-up and the frame call until they are built.
 #pragma once
 
-void PROC_InitLists();
-void PROC_RunAll();
 void PFX_Reset();
 void PFX_Update(float seconds);
 void PFX_Draw();

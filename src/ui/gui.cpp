@@ -2,7 +2,7 @@
 // the image button, the check box, the caption label, the panels and the interface sounds.
 #include "ui/gui.h"
 
-#include "core/pending_audio.h"
+#include "audio/snd.h"
 #include "core/cfg.h"
 #include "core/key.h"
 #include "core/mouse.h"

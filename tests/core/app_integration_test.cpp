@@ -83,10 +83,12 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(home); }
 
+    // In a sanitizer build the video driver's own leaks (made while frames are presented) would
+    // decide the exit status, so the started program does not look for leaks.
     std::vector<std::string> Headless() const
     {
         return {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "XDG_DATA_HOME=" + home + "/data",
-                "XDG_CONFIG_HOME=" + home + "/config"};
+                "XDG_CONFIG_HOME=" + home + "/config", "ASAN_OPTIONS=detect_leaks=0"};
     }
     std::string Log() const
     {
