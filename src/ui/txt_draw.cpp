@@ -439,7 +439,7 @@ void TXT_CharEffect(int index, float clock)
         float g = fmodf(d, 2.0f);
         if (g > 1)
             g = 1;
-        float h = 0.5f * sinf(2 * (float)M_PI * g);
+        float h = 0.5f * sinf(6.2831855f * g);
         SPR_Rotate(-0.5f * h);
         if (h < 0)
             h = 0;
@@ -509,8 +509,6 @@ void TXT_Draw(const char16_t* text, float alpha, float sizeX, float sizeY, char 
     }
 
     txt_Style s{sx, sy, justify, txt_R, txt_G, txt_B, false};
-    const float blank = 0;
-    (void)blank;
     float previousEnd = txt_BoxX;
     int index = 0;
     int limit = txt_CharLimit;
