@@ -9,7 +9,7 @@
 #include "graphics/dev.h"
 #include "graphics/rs.h"
 #include "core/pending_process.h"
-#include "core/pending_ui.h"
+#include "ui/txt.h"
 #include "core/pending_window.h"
 #include "core/pending_world.h"
 #include "graphics/pup.h"

@@ -43,6 +43,7 @@ struct HeadlessRun
             { "SDL_VIDEODRIVER", "offscreen" },
             { "SDL_AUDIODRIVER", "dummy" },
             { "VORTAMBLE_SCREENSHOT_FRAME", "" },
+            { "VORTAMBLE_FIXED_MS", "10" },
         };
         env.insert(env.end(), extra.begin(), extra.end());
         status = RunProgram(VORTAMBLE_GAME_DIR "/vortamble", {}, root, VORTAMBLE_GAME_DIR, env).status;
@@ -78,7 +79,8 @@ struct HeadlessRun
 TEST(DevHeadless, PresentsThroughTheDeviceAndLogsIt)
 {
     HeadlessRun run;
-    run.Run("", { { "VORTAMBLE_FRAMES", "6" } });
+    // The splash sequence's start delay (2 s full screen) comes before the main loop.
+    run.Run("", { { "VORTAMBLE_FRAMES", "300" } });
     EXPECT_EQ(run.status, 0);
     std::string log = run.Log();
     for (const char* line : { "Desktop : ", "Testing Device : '", "Driver : '", "Logging Device Capabilities :",
@@ -108,7 +110,7 @@ TEST(DevHeadless, ScreenshotHasTheBackBufferSizeOfTheConfiguredMode)
     {
         SCOPED_TRACE(c.name);
         HeadlessRun run;
-        run.Run(c.settings, { { "VORTAMBLE_FRAMES", "5" }, { "VORTAMBLE_SCREENSHOT", run.ShotPath() },
+        run.Run(c.settings, { { "VORTAMBLE_FRAMES", "300" }, { "VORTAMBLE_SCREENSHOT", run.ShotPath() },
                               { "VORTAMBLE_SCREENSHOT_FRAME", c.frame } });
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.Shot(), std::make_pair(c.w, c.h));
@@ -118,8 +120,8 @@ TEST(DevHeadless, ScreenshotHasTheBackBufferSizeOfTheConfiguredMode)
 TEST(DevHeadless, ScreenshotOfAFrameNeverPresentedIsNotWritten)
 {
     HeadlessRun run;
-    run.Run("", { { "VORTAMBLE_FRAMES", "3" }, { "VORTAMBLE_SCREENSHOT", run.ShotPath() },
-                  { "VORTAMBLE_SCREENSHOT_FRAME", "50" } });
+    run.Run("", { { "VORTAMBLE_FRAMES", "300" }, { "VORTAMBLE_SCREENSHOT", run.ShotPath() },
+                  { "VORTAMBLE_SCREENSHOT_FRAME", "5000" } });
     EXPECT_EQ(run.status, 0);
     EXPECT_FALSE(fs::exists(run.ShotPath()));
 }
