@@ -391,14 +391,12 @@ void TXT_Measure(const char16_t* text, float sizeX, float sizeY, float* width, f
     txt_MeasureExpanded(t, sizeX * scale, sizeY * scale, width, height, positions, lines, positionCount);
 }
 
+// Narrow text is Latin-1: each byte widens to the character of the same code.
 static const char16_t* txt_Widen(const char* text)
 {
     if (!text)
         return nullptr;
-    int n = 0;
-    for (; text[n] && n < TXT_TEMP_SIZE - 1; n++)
-        txt_Widened[n] = (char16_t)(signed char)text[n];
-    txt_Widened[n] = 0;
+    TXT_ToWide(text, txt_Widened);
     return txt_Widened;
 }
 

@@ -233,4 +233,24 @@ TEST_F(TextLayoutTest, TextTurnsAboutItsPivotAndNarrowTextWidensBytes)
     EXPECT_NEAR(Glyphs()[0].v[0].y, Glyphs()[0].v[1].y, 1e-3f);   // the angle was reset
 }
 
+TEST_F(TextLayoutTest, NarrowTextIsLatin1)
+{
+    // The byte 0xC4 is the character U+00C4 (the extend font's glyph), not "?" at 0xFFC4.
+    quads.clear();
+    TXT_SetBox(0.1f, 0.2f, 0.9f, 0.8f);
+    TXT_DrawA("A\xC4", 1, 1, 1, 'l');
+    std::vector<DrawnQuad> narrow = Glyphs();
+    ASSERT_EQ(narrow.size(), 2u);
+    EXPECT_EQ(narrow[1].texture, 19);
+    std::vector<DrawnQuad> wide = Draw(u"A\u00C4", 'l', 0.1f, 0.9f);
+    ASSERT_EQ(wide.size(), 2u);
+    EXPECT_EQ(narrow[1].v[0].u, wide[1].v[0].u);
+    EXPECT_EQ(narrow[1].v[0].v, wide[1].v[0].v);
+
+    float narrowWidth = 0, wideWidth = 0;
+    TXT_MeasureA("\xC4\xE9", 1, 1, &narrowWidth, nullptr, nullptr, nullptr, 0);
+    TXT_Measure(u"\u00C4\u00E9", 1, 1, &wideWidth, nullptr, nullptr, nullptr, 0);
+    EXPECT_EQ(narrowWidth, wideWidth);
+}
+
 }  // namespace
