@@ -191,6 +191,9 @@ static int txt_Markup(const char16_t* t, int i, txt_Style* s, float* tab, bool* 
         *length = 2;
         return TXT_MARK_BREAK;
     }
+    // A "~" that ends the text has nothing behind it to read.
+    if (code == 0)
+        return TXT_MARK_LITERAL;
     bool three = txt_IsDigit(arg[0]) && txt_IsDigit(arg[1]) && txt_IsDigit(arg[2]);
     switch (code)
     {

@@ -196,6 +196,26 @@ TEST_F(TextLayoutTest, MeasureCountsLinesAndStopsAtAnOverflow)
     EXPECT_EQ(small[2], 7.0f);
 }
 
+TEST_F(TextLayoutTest, TildeAtTheEndOfAFullTextIsDropped)
+{
+    // The text fills the shared result buffer, so its terminator is the buffer's last
+    // character: the closing "~" must not look behind it for a code.
+    std::u16string text(TXT_RESULT_SIZE - 2, u'A');
+    text += u'~';
+    TXT_SetBox(0, 0.2f, 1e6f, 0.8f);
+    float width = 0;
+    int lines = 0;
+    TXT_Measure(text.c_str(), 1, 1, &width, nullptr, nullptr, &lines, 0);
+    EXPECT_EQ(lines, 1);
+    EXPECT_NEAR(width, (TXT_RESULT_SIZE - 2) * ADVANCE, 1e-3f);
+    quads.clear();
+    TXT_Draw(text.c_str(), 1, 1, 1, 'l');
+    EXPECT_EQ(Glyphs().size(), (size_t)(TXT_RESULT_SIZE - 2));
+    quads.clear();
+    TXT_Draw(u"A~", 1, 1, 1, 'C');
+    EXPECT_EQ(Glyphs().size(), 1u);
+}
+
 TEST_F(TextLayoutTest, EmptyTextPlacesTheLineStart)
 {
     TXT_SetBox(0.2f, 0.2f, 0.6f, 0.8f);
