@@ -483,4 +483,38 @@ TEST_F(MaterialGLTest, WorldQuadThroughTheCamera)
     EXPECT_PIXEL(At(px, 1, 1), 0, 0, 0, 0);
 }
 
+// The scene light is given in world space, whatever the view: a light shining straight down
+// lights the floor fully under the camera that looks down, one along the floor not at all.
+TEST_F(MaterialGLTest, TheLightShinesInWorldSpace)
+{
+    Material("MTL_GL_LITFLOOR", "#MRM(QUAD_PNCT) #ORDER(GROUND)");
+    MTL_ParseAll();
+    Camera.target = { 0, 150, 0 };
+    CAM_ViewDir = { 0, -1, 0 };
+    CAM_ViewUp = { 0, 0, 1 };
+    CAM_Update();
+    const struct
+    {
+        const char* name;
+        Vector direction;
+        int expected;
+    } cases[] = { { "down", { 0, -1, 0 }, 127 }, { "along x", { 1, 0, 0 }, 0 }, { "along -z", { 0, 0, -1 }, 0 } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        device->Clear(GPU_CLEAR_TARGET | GPU_CLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+        LIGHT_SetLighting(true);
+        LIGHT_SetDirectional(&c.direction, 0.5f, 0.5f, 0.5f, 0, 0, 0, 0);
+        QUAD_SetCorners({ -20, 0, 20 }, { 20, 0, 20 }, { -20, 0, -20 }, { 20, 0, -20 });
+        QUAD_SetNormal({ 0, 1, 0 });
+        QUAD_SetColour(0.5f, 0.5f, 0.5f, 1);
+        QUAD_SetUV(0, 0, 1, 1);
+        MTL_Get(MTL_Find("MTL_GL_LITFLOOR"))->AddQuadArray(WorldQuad);
+        MTL_RenderAll();
+        auto px = Read();
+        EXPECT_PIXEL(At(px, GL_W / 2, GL_H / 2), c.expected, c.expected, c.expected, 3);
+    }
+    LIGHT_SetLighting(false);
+}
+
 }  // namespace
