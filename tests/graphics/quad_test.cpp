@@ -87,16 +87,18 @@ TEST_F(QuadTest, ScaleAndRotate)
     ExpectCorner(0, 600, 450);
 
     // With y growing downwards a positive quarter turn is clockwise: left-top goes to right-top.
+    CFG_Width = 600;   // a square screen, so the quad is square in pixels
     SPR_SetCorners(0.25f, 0.25f, 0.5f, 0.25f, 0.25f, 0.5f, 0.5f, 0.5f);
     const PRCT_Vect before[4] = { ScreenQuad[0], ScreenQuad[1], ScreenQuad[2], ScreenQuad[3] };
     SPR_Rotate(PI / 2);
-    const float cx = 300, cy = 225;
+    const float cx = 225, cy = 225;
     for (int i = 0; i < 4; i++) {
         float dx = before[i].x - cx, dy = before[i].y - cy;
         ExpectCorner(i, cx - dy, cy + dx);
     }
     EXPECT_NEAR(ScreenQuad[0].x, before[1].x, 1e-3f);
-    EXPECT_NEAR(ScreenQuad[0].y, before[0].y, 1e-3f);
+    EXPECT_NEAR(ScreenQuad[0].y, before[1].y, 1e-3f);
+    CFG_Width = 800;
 
     // The mouse turned back about the same centre lands on the unturned point.
     SPR_SetRect(0.1f, 0.1f, 0.2f, 0.2f);
@@ -281,6 +283,175 @@ TEST_F(QuadTest, WorldQuadSetters)
     QUAD_SetCornerUV(1, 2, 3, 4, 5, 6, 7, 8);
     EXPECT_EQ(WorldQuad[2].u, 5);
     EXPECT_EQ(WorldQuad[2].v, 6);
+}
+
+}  // namespace
+
+// --- Through materials on the OpenGL device --------------------------------------------------
+
+#include <SDL.h>
+
+#include "graphics/cam.h"
+#include "graphics/quad.h"
+
+namespace {
+
+enum { GL_W = 64, GL_H = 48 };
+
+// A 1 x 1 24-bit BMP of one colour, as a texture entry would hold it.
+std::vector<uint8_t> OnePixelBMP(uint8_t r, uint8_t g, uint8_t b)
+{
+    std::vector<uint8_t> f(58, 0);
+    f[0] = 'B';
+    f[1] = 'M';
+    f[2] = 58;
+    f[10] = 54;
+    f[14] = 40;
+    f[18] = 1;
+    f[22] = 1;
+    f[26] = 1;
+    f[28] = 24;
+    f[54] = b;
+    f[55] = g;
+    f[56] = r;
+    return f;
+}
+
+struct MaterialGLTest : ::testing::Test
+{
+    static SDL_Window* window;
+    static GPU_Device* device;
+
+    static void SetUpTestSuite()
+    {
+        if (device || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            return;
+        window = SDL_CreateWindow("materials", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
+        GPU_UseFake(nullptr);
+        GPU_Adapter* adapter = window ? GPU_CreateAdapter(window) : nullptr;
+        GPU_PresentParams p = {};
+        p.backBufferWidth = GL_W;
+        p.backBufferHeight = GL_H;
+        p.backBufferFormat = GPU_FORMAT_XRGB8;
+        p.backBufferCount = 1;
+        p.swapEffect = GPU_SWAP_COPY_VSYNC;
+        p.window = window;
+        p.windowed = true;
+        p.depthBits = 24;
+        if (adapter)
+            adapter->CreateDevice(p, &device);
+    }
+
+    void SetUp() override
+    {
+        ASSERT_NE(device, nullptr) << "no OpenGL device under the offscreen driver";
+        DEV_Device = device;
+        CFG_Width = GL_W;
+        CFG_Height = GL_H;
+        DEV_Viewport = GPU_Viewport{ 0, 0, GL_W, GL_H, 0.0f, 1.0f };
+        device->SetViewport(DEV_Viewport);
+        MTX_InitIdentity();
+        SPR_Init();
+        TEX_Init();
+        MTL_Init();
+        MEM_F_Reset();
+        RS_Reset();
+        device->BeginScene();
+        RS_SetDefaults();
+        device->Clear(GPU_CLEAR_TARGET | GPU_CLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+    }
+
+    void TearDown() override
+    {
+        if (!device)
+            return;
+        device->EndScene();
+        MTL_Init();
+        for (int i = 1; i < TEX_MAX_SLOTS; i++)
+            if (TEX_HasTexture(i))
+                TEX_Release(i);
+        DEV_Device = nullptr;
+    }
+
+    static int Material(const char* id, const char* text) { return MTL_Load_MEM(id, MEM_StrDup(text)); }
+
+    std::vector<uint8_t> Read()
+    {
+        std::vector<uint8_t> px(GL_W * GL_H * 4);
+        EXPECT_EQ(device->ReadBackBuffer(px.data(), GL_W, GL_H), GPU_OK);
+        return px;
+    }
+    static const uint8_t* At(const std::vector<uint8_t>& px, int x, int y) { return &px[(y * GL_W + x) * 4]; }
+};
+
+SDL_Window* MaterialGLTest::window = nullptr;
+GPU_Device* MaterialGLTest::device = nullptr;
+
+#define EXPECT_PIXEL(p, r, g, b, tol)               \
+    do {                                            \
+        EXPECT_NEAR((p)[0], (r), (tol)) << "red";   \
+        EXPECT_NEAR((p)[1], (g), (tol)) << "green"; \
+        EXPECT_NEAR((p)[2], (b), (tol)) << "blue";  \
+    } while (0)
+
+// Screen quads batched in one material: grey vertices show the texture unchanged, white ones
+// double it; a nearer quad of an earlier material hides a farther one drawn after it; an alpha
+// material mixes with what is below.
+TEST_F(MaterialGLTest, ScreenQuadsThroughMaterials)
+{
+    std::vector<uint8_t> image = OnePixelBMP(100, 50, 120);
+    ASSERT_NE(TEX_Load_MEM("TEX_GLTEST", image.data(), (int)image.size()), 0);
+    Material("MTL_GL_OPAQUE", "#MRM(QUAD_PRCT) #ORDER(OPAQUE) #TEX0(TEX_GLTEST)");
+    Material("MTL_GL_LATE", "#MRM(QUAD_PRCT) #ORDER(SCREEN)");
+    Material("MTL_GL_ALPHA", "#MRM(QUAD_PRCT) #ORDER(ALPHA) #BLEND(BLEND_ALPHA) #NOZBUFFER");
+    MTL_ParseAll();
+
+    SPR_SetZ(0.5f);
+    SPR_SetUV(0, 0, 1, 1);
+    SPR_SetRect(0, 0, 0.5f, 0.5f);
+    SPR_SetColour(0.5f, 0.5f, 0.5f, 1);
+    MTL_Get(MTL_Find("MTL_GL_OPAQUE"))->AddQuadArray(ScreenQuad);
+    SPR_SetRect(0.5f, 0, 1, 0.5f);
+    SPR_SetColour(1, 1, 1, 1);
+    MTL_Get(MTL_Find("MTL_GL_OPAQUE"))->AddQuadArray(ScreenQuad);
+    // Farther than the opaque quads and drawn after them: hidden above, shown below.
+    SPR_SetZ(0.8f);
+    SPR_SetRect(0, 0, 1, 1);
+    SPR_SetColour(0, 0.5f, 0, 1);
+    MTL_Get(MTL_Find("MTL_GL_LATE"))->AddQuadArray(ScreenQuad);
+    // Half-transparent red over the bottom right quarter.
+    SPR_SetRect(0.5f, 0.5f, 1, 1);
+    SPR_SetColour(0.5f, 0, 0, 0.5f);
+    MTL_Get(MTL_Find("MTL_GL_ALPHA"))->AddQuadArray(ScreenQuad);
+    MTL_RenderAll();
+
+    auto px = Read();
+    EXPECT_PIXEL(At(px, 10, 10), 100, 50, 120, 2);
+    EXPECT_PIXEL(At(px, 50, 10), 200, 100, 240, 2);
+    EXPECT_PIXEL(At(px, 10, 40), 0, 254, 0, 2);
+    EXPECT_PIXEL(At(px, 50, 40), 127, 127, 0, 3);
+}
+
+// A world quad on the floor under the camera covers the middle of the picture.
+TEST_F(MaterialGLTest, WorldQuadThroughTheCamera)
+{
+    Material("MTL_GL_FLOOR", "#MRM(QUAD_PNCT) #ORDER(GROUND) #UNLIT");
+    MTL_ParseAll();
+    LIGHT_SetLighting(true);   // as the level does every frame, so the material's switch counts
+    Camera.target = { 0, 150, 0 };
+    CAM_ViewDir = { 0, -1, 0 };
+    CAM_ViewUp = { 0, 0, 1 };
+    CAM_Update();
+    // Front faces are clockwise as seen from above: left-top (-20, 20), right-top (20, 20).
+    QUAD_SetCorners({ -20, 0, 20 }, { 20, 0, 20 }, { -20, 0, -20 }, { 20, 0, -20 });
+    QUAD_SetNormal({ 0, 1, 0 });
+    QUAD_SetColour(0.5f, 0.25f, 0, 1);
+    QUAD_SetUV(0, 0, 1, 1);
+    MTL_Get(MTL_Find("MTL_GL_FLOOR"))->AddQuadArray(WorldQuad);
+    MTL_RenderAll();
+    auto px = Read();
+    EXPECT_PIXEL(At(px, GL_W / 2, GL_H / 2), 254, 127, 0, 3);
+    EXPECT_PIXEL(At(px, 1, 1), 0, 0, 0, 0);
 }
 
 }  // namespace
