@@ -10,7 +10,7 @@
 #include "core/mouse.h"
 #include "core/reg.h"
 #include "core/time.h"
-#include "core/pending_archive.h"
+#include "core/lmo.h"
 #include "core/pending_audio.h"
 #include "core/pending_flow.h"
 #include "core/pending_graphics.h"

@@ -1,0 +1,56 @@
+// For tests that run one of the project's programs: runs it with arguments and extra environment
+// variables, without a shell, and gives its exit status and standard output.
+#pragma once
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct RunResult
+{
+    int status;        // the exit status, -1 when the program did not exit normally
+    std::string out;   // what it wrote to standard output
+};
+
+// Standard output and errors go through files in scratch; the program starts in folder (the
+// current folder when empty).
+inline RunResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                            const std::filesystem::path& scratch, const std::string& folder = std::string(),
+                            const std::vector<std::pair<std::string, std::string>>& environment = {})
+{
+    std::filesystem::path outFile = scratch / "run_stdout.txt";
+    std::filesystem::path errFile = scratch / "run_stderr.txt";
+    pid_t pid = fork();
+    if (pid == 0)
+    {
+        int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0)
+            _exit(126);
+        if (!folder.empty() && chdir(folder.c_str()) != 0)
+            _exit(126);
+        for (const auto& [name, value] : environment)
+            setenv(name.c_str(), value.c_str(), 1);
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(program.c_str()));
+        for (const std::string& a : arguments)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    int status = -1;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid)
+        return {-1, std::string()};
+    std::ifstream in(outFile, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str()};
+}
