@@ -44,7 +44,8 @@ APP_Main
 
 A start-up that stops (no window, no device, bad archives, a quit during the splash or the bulk
 load, a missing language) ends the process at once with status 1: the log keeps what it has,
-without its closing banner, and no profile is saved. A normal run ends with status 0.
+without its closing banner, and no profile is saved. A normal run ends with status 0. Nothing is released one by one
+at the end; only the window is destroyed, so that a changed display mode is given back.
 =====================
 */
 int APP_Main(int argc, char** argv)
@@ -81,7 +82,6 @@ int APP_Main(int argc, char** argv)
         }
     }
     WND_Destroy();
-    SYS_Shutdown();
     return status;
 }
 

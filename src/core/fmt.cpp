@@ -36,7 +36,7 @@ struct Sink
     }
 };
 
-struct Spec
+struct Placeholder
 {
     bool left, plus, space, alt, zero;
     int width;       // -1: none
@@ -44,18 +44,18 @@ struct Spec
     int length;      // 0 none, 1 h, 2 hh, 3 l, 4 ll
 };
 
-// Narrow (Latin-1) or wide (UTF-16) string argument, padded and cut as the spec says.
+// Narrow (Latin-1) or wide (UTF-16) string argument, padded and cut as its placeholder says.
 template <typename Char, typename Arg>
-void PutString(Sink<Char>& sink, const Spec& spec, const Arg* text)
+void PutString(Sink<Char>& sink, const Placeholder& ph, const Arg* text)
 {
     static const Arg nullText[] = { '(', 'n', 'u', 'l', 'l', ')', 0 };
     if (!text)
         text = nullText;
     int count = 0;
-    while (text[count] && (spec.precision < 0 || count < spec.precision))
+    while (text[count] && (ph.precision < 0 || count < ph.precision))
         count++;
-    int pad = spec.width > count ? spec.width - count : 0;
-    if (!spec.left)
+    int pad = ph.width > count ? ph.width - count : 0;
+    if (!ph.left)
         sink.Repeat(' ', pad);
     for (int i = 0; i < count; i++)
     {
@@ -64,24 +64,24 @@ void PutString(Sink<Char>& sink, const Spec& spec, const Arg* text)
         else
             sink.Put((char16_t)text[i]);
     }
-    if (spec.left)
+    if (ph.left)
         sink.Repeat(' ', pad);
 }
 
-// Builds a C conversion spec with our flags and clamped width/precision and lets the C library
+// Builds a C placeholder with our flags and clamped width/precision and lets the C library
 // turn one number into text (the "C" numeric locale is never changed by this program).
 template <typename Value>
-void PutNumber(Sink<char>* narrow, Sink<char16_t>* wide, const Spec& spec, const char* lengthText,
+void PutNumber(Sink<char>* narrow, Sink<char16_t>* wide, const Placeholder& ph, const char* lengthText,
                char conversion, Value value)
 {
     char format[32];
     int n = 0;
     format[n++] = '%';
-    if (spec.left) format[n++] = '-';
-    if (spec.plus) format[n++] = '+';
-    if (spec.space) format[n++] = ' ';
-    if (spec.alt) format[n++] = '#';
-    if (spec.zero) format[n++] = '0';
+    if (ph.left) format[n++] = '-';
+    if (ph.plus) format[n++] = '+';
+    if (ph.space) format[n++] = ' ';
+    if (ph.alt) format[n++] = '#';
+    if (ph.zero) format[n++] = '0';
     format[n++] = '*';
     format[n++] = '.';
     format[n++] = '*';
@@ -90,8 +90,8 @@ void PutNumber(Sink<char>* narrow, Sink<char16_t>* wide, const Spec& spec, const
     format[n++] = conversion;
     format[n] = 0;
 
-    int width = spec.width < 0 ? 0 : (spec.width > FMT_MAX_WIDTH ? FMT_MAX_WIDTH : spec.width);
-    int precision = spec.precision > FMT_MAX_PRECISION ? FMT_MAX_PRECISION : spec.precision;
+    int width = ph.width < 0 ? 0 : (ph.width > FMT_MAX_WIDTH ? FMT_MAX_WIDTH : ph.width);
+    int precision = ph.precision > FMT_MAX_PRECISION ? FMT_MAX_PRECISION : ph.precision;
     char text[FMT_NUMBER_SIZE];
     int written = snprintf(text, sizeof text, format, width, precision, value);
     if (written < 0)
@@ -133,14 +133,14 @@ int FormatCore(Char* out, int size, const Char* format, va_list args)
         }
         const Char* start = p;
         p++;
-        Spec spec = { false, false, false, false, false, -1, -1, 0 };
+        Placeholder ph = { false, false, false, false, false, -1, -1, 0 };
         for (;; p++)
         {
-            if (*p == '-') spec.left = true;
-            else if (*p == '+') spec.plus = true;
-            else if (*p == ' ') spec.space = true;
-            else if (*p == '#') spec.alt = true;
-            else if (*p == '0') spec.zero = true;
+            if (*p == '-') ph.left = true;
+            else if (*p == '+') ph.plus = true;
+            else if (*p == ' ') ph.space = true;
+            else if (*p == '#') ph.alt = true;
+            else if (*p == '0') ph.zero = true;
             else break;
         }
         if (*p == '*')
@@ -148,10 +148,10 @@ int FormatCore(Char* out, int size, const Char* format, va_list args)
             int w = va_arg(args, int);
             if (w < 0)
             {
-                spec.left = true;
+                ph.left = true;
                 w = w == -2147483647 - 1 ? 2147483647 : -w;
             }
-            spec.width = w;
+            ph.width = w;
             p++;
         }
         else
@@ -159,78 +159,78 @@ int FormatCore(Char* out, int size, const Char* format, va_list args)
             while (*p >= '0' && *p <= '9')
             {
                 int digit = (int)(*p - '0');
-                spec.width = spec.width < 0 ? digit : (spec.width > 100000 ? spec.width : spec.width * 10 + digit);
+                ph.width = ph.width < 0 ? digit : (ph.width > 100000 ? ph.width : ph.width * 10 + digit);
                 p++;
             }
         }
         if (*p == '.')
         {
             p++;
-            spec.precision = 0;
+            ph.precision = 0;
             if (*p == '*')
             {
                 int q = va_arg(args, int);
-                spec.precision = q < 0 ? -1 : q;
+                ph.precision = q < 0 ? -1 : q;
                 p++;
             }
             else
             {
                 while (*p >= '0' && *p <= '9')
                 {
-                    if (spec.precision <= 100000)
-                        spec.precision = spec.precision * 10 + (int)(*p - '0');
+                    if (ph.precision <= 100000)
+                        ph.precision = ph.precision * 10 + (int)(*p - '0');
                     p++;
                 }
             }
         }
         if (*p == 'h')
         {
-            spec.length = 1;
+            ph.length = 1;
             p++;
-            if (*p == 'h') { spec.length = 2; p++; }
+            if (*p == 'h') { ph.length = 2; p++; }
         }
         else if (*p == 'l')
         {
-            spec.length = 3;
+            ph.length = 3;
             p++;
-            if (*p == 'l') { spec.length = 4; p++; }
+            if (*p == 'l') { ph.length = 4; p++; }
         }
 
         switch (*p)
         {
         case 'd':
         case 'i':
-            spec.alt = false;
-            if (spec.length == 4) PutNumber(narrow, wide, spec, "ll", 'd', va_arg(args, long long));
-            else if (spec.length == 3) PutNumber(narrow, wide, spec, "l", 'd', va_arg(args, long));
-            else if (spec.length == 2) PutNumber(narrow, wide, spec, "", 'd', (int)(signed char)va_arg(args, int));
-            else if (spec.length == 1) PutNumber(narrow, wide, spec, "", 'd', (int)(short)va_arg(args, int));
-            else PutNumber(narrow, wide, spec, "", 'd', va_arg(args, int));
+            ph.alt = false;
+            if (ph.length == 4) PutNumber(narrow, wide, ph, "ll", 'd', va_arg(args, long long));
+            else if (ph.length == 3) PutNumber(narrow, wide, ph, "l", 'd', va_arg(args, long));
+            else if (ph.length == 2) PutNumber(narrow, wide, ph, "", 'd', (int)(signed char)va_arg(args, int));
+            else if (ph.length == 1) PutNumber(narrow, wide, ph, "", 'd', (int)(short)va_arg(args, int));
+            else PutNumber(narrow, wide, ph, "", 'd', va_arg(args, int));
             break;
         case 'u':
         case 'x':
         case 'X':
         {
             char conversion = (char)*p;
-            spec.plus = spec.space = false;
+            ph.plus = ph.space = false;
             if (conversion == 'u')
-                spec.alt = false;
-            if (spec.length == 4) PutNumber(narrow, wide, spec, "ll", conversion, va_arg(args, unsigned long long));
-            else if (spec.length == 3) PutNumber(narrow, wide, spec, "l", conversion, va_arg(args, unsigned long));
-            else if (spec.length == 2) PutNumber(narrow, wide, spec, "", conversion, (unsigned)(unsigned char)va_arg(args, unsigned));
-            else if (spec.length == 1) PutNumber(narrow, wide, spec, "", conversion, (unsigned)(unsigned short)va_arg(args, unsigned));
-            else PutNumber(narrow, wide, spec, "", conversion, va_arg(args, unsigned));
+                ph.alt = false;
+            if (ph.length == 4) PutNumber(narrow, wide, ph, "ll", conversion, va_arg(args, unsigned long long));
+            else if (ph.length == 3) PutNumber(narrow, wide, ph, "l", conversion, va_arg(args, unsigned long));
+            else if (ph.length == 2) PutNumber(narrow, wide, ph, "", conversion, (unsigned)(unsigned char)va_arg(args, unsigned));
+            else if (ph.length == 1) PutNumber(narrow, wide, ph, "", conversion, (unsigned)(unsigned short)va_arg(args, unsigned));
+            else PutNumber(narrow, wide, ph, "", conversion, va_arg(args, unsigned));
             break;
         }
         case 'f':
         case 'e':
         case 'g':
-            PutNumber(narrow, wide, spec, "", (char)*p, va_arg(args, double));
+            PutNumber(narrow, wide, ph, "", (char)*p, va_arg(args, double));
             break;
         case 'p':
         {
             void* pointer = va_arg(args, void*);
-            Spec plain = spec;
+            Placeholder plain = ph;
             plain.precision = -1;
             plain.zero = plain.alt = plain.plus = plain.space = false;
             PutNumber(narrow, wide, plain, "", 'p', pointer);
@@ -240,11 +240,11 @@ int FormatCore(Char* out, int size, const Char* format, va_list args)
         {
             char16_t c = (char16_t)va_arg(args, int);
             if constexpr (sizeof(Char) == 1)
-                c = spec.length == 3 ? c : (char16_t)(unsigned char)c;   // %lc is a wide character
-            int pad = spec.width > 1 ? spec.width - 1 : 0;
-            if (!spec.left) sink.Repeat(' ', pad);
+                c = ph.length == 3 ? c : (char16_t)(unsigned char)c;   // %lc is a wide character
+            int pad = ph.width > 1 ? ph.width - 1 : 0;
+            if (!ph.left) sink.Repeat(' ', pad);
             sink.Put(c);
-            if (spec.left) sink.Repeat(' ', pad);
+            if (ph.left) sink.Repeat(' ', pad);
             break;
         }
         case 's':
@@ -253,12 +253,12 @@ int FormatCore(Char* out, int size, const Char* format, va_list args)
             // The native string type of the format is %s; %S is the other one; 'l' forces wide
             // and 'h' forces narrow, whatever the format's own type.
             bool wideArg = (sizeof(Char) == 1) ? (*p == 'S') : (*p == 's');
-            if (spec.length == 3 || spec.length == 4) wideArg = true;
-            if (spec.length == 1 || spec.length == 2) wideArg = false;
+            if (ph.length == 3 || ph.length == 4) wideArg = true;
+            if (ph.length == 1 || ph.length == 2) wideArg = false;
             if (wideArg)
-                PutString(sink, spec, va_arg(args, const char16_t*));
+                PutString(sink, ph, va_arg(args, const char16_t*));
             else
-                PutString(sink, spec, va_arg(args, const char*));
+                PutString(sink, ph, va_arg(args, const char*));
             break;
         }
         case '%':

@@ -1,6 +1,7 @@
 // Stand-ins for the game flow: no screen, player or level set exists until the game flow is
 // built. The flags here are the ones start-up writes; the game flow will own them.
 #include "core/pending_flow.h"
+#include "core/app.h"
 
 float PLAY_GameSpeed = 1.0f;
 uint8_t FE_PlayerPagesOpen;
@@ -78,8 +79,12 @@ void FE_SetState(int state)
 
 // Waits for the screens: the requested state change after its fade.
 void FE_UpdateState() {}
-// Waits for the screens: the current screen, the level, the batches, pages and interface.
-void FE_Frame() {}
+// Waits for the screens: the current screen, the level, the batches, pages and interface. Of
+// the screens' frame only its log hotkey test runs yet.
+void FE_Frame()
+{
+    APP_CheckLogHotkey();
+}
 // Waits for the loading screen: its two textures.
 void FE_LoadingTextures() {}
 

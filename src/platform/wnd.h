@@ -73,7 +73,7 @@ bool WND_Post(int message, uintptr_t wparam, intptr_t lparam);
 // 1 x 1 pixels, ready for an OpenGL context. False when video or the window cannot be made. A new
 // window is told its size and place at once (a restored size message and a move to 0,0).
 bool WND_Create(const char* title, WND_Procedure procedure);
-// Destroys the window and stops video (at exit).
+// Destroys the window (at exit); video stays up until the process ends.
 void WND_Destroy();
 WND_Handle WND_Get();
 bool WND_HasDisplay();              // a video driver is running
@@ -101,7 +101,8 @@ intptr_t WND_Send(int message, uintptr_t wparam, intptr_t lparam);
 // Called after each presented frame: counts frames for VORTAMBLE_FRAMES (posts the close
 // message after N) and queues the scripted input of VORTAMBLE_INPUT for the next frame.
 // A script line "F what ARGS" is delivered once F frames have been presented (0: before the first):
-//   F key K | F keyup K     K a virtual-key number or name (F5, ESCAPE, A, SHIFT, ALT, ...)
+//   F key K | F keyup K     K a key name (F5, ESCAPE, SHIFT, ALT, ...), one letter or digit (that
+//                           key), or a virtual-key number of two or more digits (65, 0x41)
 //   F char C                C one character (UTF-8)
 //   F move X Y              the cursor at client pixel X, Y
 //   F down B X Y | F up B X Y   B left, right or middle, at client pixel X, Y
@@ -133,6 +134,7 @@ void WND_ClipCursor(bool clip, int left, int top, int right, int bottom);  // cl
 bool WND_CursorPosition(int* x, int* y);
 enum WND_Cursor { WND_CURSOR_NONE = 0, WND_CURSOR_ARROW, WND_CURSOR_129, WND_CURSOR_130 };
 void WND_SetCursor(WND_Cursor cursor);
+WND_Cursor WND_CurrentCursor();          // the cursor last set
 // The program's own images, built into it: cursors 129 (the game's pointer) and 130 (the pointer
 // while a button is held) and icon 107. Pixels row by row, 0xAABBGGRR words; false for an unknown id.
 bool WND_Image(int id, const uint32_t** pixels, int* width, int* height, int* hotX, int* hotY);

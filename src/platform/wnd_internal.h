@@ -5,11 +5,9 @@
 bool WND_StartVideo();
 WND_Procedure WND_GetProcedure();
 bool WND_Headless();                      // a video driver without a desktop (offscreen, dummy)
-bool WND_AcceleratorsLoaded();
 
 // Scripted input (VORTAMBLE_INPUT).
 void WND_ScriptStart();                   // reads VORTAMBLE_INPUT once
-bool WND_ScriptActive();
 void WND_ScriptDeliver(int framesPresented);
 bool WND_ScriptCursor(int* x, int* y);
 void WND_ScriptStop();

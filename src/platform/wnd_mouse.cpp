@@ -4,7 +4,8 @@
 
 static SDL_Cursor* s_cursors[4];       // by WND_Cursor; the arrow stands in for a missing image
 static bool s_cursorsMade;
-static int s_current = -1;
+static int s_current = -1;            // the image the system shows
+static WND_Cursor s_chosen = WND_CURSOR_ARROW;
 static bool s_clipped;
 static SDL_Rect s_clip;
 
@@ -100,11 +101,16 @@ static void MakeCursors()
 /*
 =====================
 WND_SetCursor
+
+The choice is kept even without a display; only a change reaches the system.
 =====================
 */
 void WND_SetCursor(WND_Cursor cursor)
 {
-    if (!WND_HasDisplay() || cursor < WND_CURSOR_NONE || cursor > WND_CURSOR_130 || (int)cursor == s_current)
+    if (cursor < WND_CURSOR_NONE || cursor > WND_CURSOR_130)
+        return;
+    s_chosen = cursor;
+    if (!WND_HasDisplay() || (int)cursor == s_current)
         return;
     MakeCursors();
     s_current = cursor;
@@ -118,6 +124,8 @@ void WND_SetCursor(WND_Cursor cursor)
         SDL_SetCursor(image);
     SDL_ShowCursor(SDL_ENABLE);
 }
+
+WND_Cursor WND_CurrentCursor() { return s_chosen; }
 
 void WND_MouseShutdown()
 {

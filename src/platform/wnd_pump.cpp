@@ -53,7 +53,6 @@ intptr_t WND_Send(int message, uintptr_t wparam, intptr_t lparam)
 
 void WND_LoadAccelerators() { s_accelerators = true; }
 void WND_UnloadAccelerators() { s_accelerators = false; }
-bool WND_AcceleratorsLoaded() { return s_accelerators; }
 
 /*
 =====================

@@ -197,8 +197,6 @@ void WND_ScriptStart()
         WND_LoadScript(path);
 }
 
-bool WND_ScriptActive() { return s_active; }
-
 void WND_ScriptStop()
 {
     free(s_events);

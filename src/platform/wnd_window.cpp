@@ -93,6 +93,10 @@ bool WND_Create(const char* title, WND_Procedure procedure)
 /*
 =====================
 WND_Destroy
+
+The window goes (which gives back a display mode it changed), but video stays up until the
+process ends: stopping it would unload the OpenGL driver's libraries, whose own start-up
+allocations would then look lost.
 =====================
 */
 void WND_Destroy()
@@ -103,9 +107,6 @@ void WND_Destroy()
         SDL_DestroyWindow(s_window);
     s_window = nullptr;
     s_procedure = nullptr;
-    if (s_videoStarted)
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    s_videoStarted = false;
 }
 
 /*

@@ -1,6 +1,5 @@
 // The real program, started headless with temporary data and config folders: a normal run to
-// its closing log, the quit command from scripted input, and a start-up that cannot make its
-// window.
+// its closing log, the quit keys from scripted input, and a start-up that cannot make its window.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -114,17 +113,24 @@ TEST_F(Program, RunsHeadlessToItsClosingLog)
     EXPECT_LT(log.find("Install Dir"), log.find("Closing Log"));
 }
 
-TEST_F(Program, AltF4FromScriptedInputEndsTheRun)
+TEST_F(Program, ScriptedQuitKeysEndTheRun)
 {
-    std::string script = home + "/input.txt";
-    std::ofstream(script) << "5 key ALT\n5 key F4\n6 keyup F4\n6 keyup ALT\n";
-    std::vector<std::string> env = Headless();
-    env.push_back("VORTAMBLE_INPUT=" + script);
-    env.push_back("VORTAMBLE_FIXED_MS=10");
-    RunResult run = Start(env, 60);
-    ASSERT_TRUE(run.finished) << "Alt+F4 quits";
-    EXPECT_EQ(run.status, 0);
-    EXPECT_NE(Log().find("Closing Log"), std::string::npos);
+    static const char* const scripts[] = {
+        "5 key ALT\n5 key F4\n6 keyup F4\n6 keyup ALT\n",            // the quit command
+        "5 key SHIFT\n5 key CONTROL\n5 key F5\n",                     // the log hotkey
+    };
+    for (const char* text : scripts)
+    {
+        std::string script = home + "/input.txt";
+        std::ofstream(script) << text;
+        std::vector<std::string> env = Headless();
+        env.push_back("VORTAMBLE_INPUT=" + script);
+        env.push_back("VORTAMBLE_FIXED_MS=10");
+        RunResult run = Start(env, 60);
+        ASSERT_TRUE(run.finished) << text;
+        EXPECT_EQ(run.status, 0) << text;
+        EXPECT_NE(Log().find("Closing Log"), std::string::npos) << text;
+    }
 }
 
 TEST_F(Program, StartUpWithoutAWindowStopsWithStatusOne)

@@ -199,3 +199,13 @@ TEST(Encoding, QueryValues)
     APP_URLEncode(small, sizeof small, "ab&c");   // only whole escapes are appended
     EXPECT_STREQ(small, "ab");
 }
+
+TEST(Boxes, WithoutADisplayTheDefaultAnswers)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    SYS_UseRecorder(nullptr);
+    EXPECT_EQ(SYS_MessageBox("text", "caption", SYS_BOX_WARNING, SYS_BOX_OK), SYS_ANSWER_OK);
+    EXPECT_EQ(SYS_MessageBox("text", "caption", SYS_BOX_INFORMATION, SYS_BOX_OKCANCEL), SYS_ANSWER_CANCEL);
+    EXPECT_FALSE(SYS_OpenURL("file:///etc/passwd"));
+    EXPECT_FALSE(SYS_OpenURL("https://x.example/a b"));
+}

@@ -1,11 +1,14 @@
 // Keyboard tables, modifiers and typed characters; mouse fractions, presses between frames and
-// the double click.
+// the double click; the cursor chooser.
 #include <gtest/gtest.h>
 
+#include "core/app.h"
 #include "core/cfg.h"
+#include "core/cursor.h"
 #include "core/key.h"
 #include "core/mouse.h"
 #include "core/time.h"
+#include "core/pending_window.h"
 #include "platform/wnd.h"
 
 namespace
@@ -51,11 +54,12 @@ TEST(Keys, DownAndUpFillTheTables)
 TEST(Keys, RepeatedDownsPressAgainAndBadKeysAreIgnored)
 {
     ClearKeys();
-    KEY_Set('W', true);
+    const int key = 'W';
+    KEY_Set(key, true);
     KEY_EndFrame();
-    KEY_Set('W', true);   // the system's auto-repeat
-    EXPECT_EQ(KEY_Pressed['W'], 1);
-    EXPECT_EQ(KEY_LastKey, 'W');
+    KEY_Set(key, true);   // the system's auto-repeat
+    EXPECT_EQ(KEY_Pressed[key], 1);
+    EXPECT_EQ(KEY_LastKey, key);
 
     ClearKeys();
     for (int key : {-1, 256, 100000, -100000})
@@ -278,4 +282,45 @@ TEST_F(Mouse, AThirdQuickClickStartsAfresh)
     Click(100, 100);
     Update();
     EXPECT_EQ(MOUSE_DoubleClick, 0);
+}
+
+TEST(Cursor, TheChooserPicksTheImage)
+{
+    struct Row
+    {
+        bool outside, windowed, inDisc, held;
+        WND_Cursor cursor;
+    };
+    static const Row rows[] = {
+        {true, false, true, false, WND_CURSOR_ARROW},  {true, true, true, true, WND_CURSOR_ARROW},
+        {false, true, false, false, WND_CURSOR_ARROW}, {false, true, false, true, WND_CURSOR_ARROW},
+        {false, false, false, false, WND_CURSOR_129},  {false, true, true, false, WND_CURSOR_129},
+        {false, false, false, true, WND_CURSOR_130},   {false, true, true, true, WND_CURSOR_130},
+    };
+    CURSOR_Init(APP_CursorCallback);
+    for (const Row& row : rows)
+    {
+        MOUSE_Outside = row.outside;
+        CFG_Windowed = row.windowed;
+        WIN_InDisc = row.inDisc;
+        MOUSE_LeftHeld = row.held;
+        CURSOR_Update();
+        EXPECT_EQ(WND_CurrentCursor(), row.cursor)
+            << row.outside << row.windowed << row.inDisc << row.held;
+    }
+    MOUSE_LeftHeld = 0;
+    MOUSE_RightHeld = 1;
+    CURSOR_Update();
+    EXPECT_EQ(WND_CurrentCursor(), WND_CURSOR_130) << "any button held";
+    MOUSE_RightHeld = 0;
+
+    CURSOR_Show(false);
+    EXPECT_EQ(WND_CurrentCursor(), WND_CURSOR_NONE) << "hidden inside the window";
+    MOUSE_Outside = 1;
+    CURSOR_Update();
+    EXPECT_EQ(WND_CurrentCursor(), WND_CURSOR_ARROW) << "the arrow outside it";
+    CURSOR_Show(true);
+    MOUSE_Outside = 0;
+    CURSOR_Update();
+    EXPECT_EQ(WND_CurrentCursor(), WND_CURSOR_129);
 }

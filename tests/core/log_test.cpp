@@ -145,6 +145,24 @@ TEST(Log, MemoryLogAndClipboard)
     });
 }
 
+TEST(Log, ClipboardOutOfReachReopensTheLog)
+{
+    InFreshProcess([](TempFolder& folder) {
+        SYS_UseRecorder(nullptr);   // no recorder and no video driver: no clipboard
+        LOG_Open();
+        bool ok = true;
+        if (LOG_CopyToClipboard() || !LOG_IsOpen())
+        {
+            fprintf(stderr, "the copy should fail and leave the log open\n");
+            ok = false;
+        }
+        LOG_Close(false);
+        std::string log = folder.Read("Log.txt");
+        std::string expected = std::string(RULE) + "\n// Log Continued" + RULE + "\n\n00:00.00 : Couldn't open clipboard\n";
+        return Same(log.substr(log.size() > expected.size() ? log.size() - expected.size() : 0), expected, "reopened log") && ok;
+    });
+}
+
 TEST(Log, ClockText)
 {
     struct Case
