@@ -347,6 +347,7 @@ struct GPU_FakeRecord
     GPU_Result resetResult, beginSceneResult, createDeviceResult, createTextureResult,
                displayModeResult, infoResult, capsResult;
     GPU_DisplayMode desktop;          // a zero size reports 1024 x 768
+    GPU_Caps caps;                    // a zero texture size reports 4096 x 4096
     char adapterDescription[512];
     char driver[512];
 

@@ -60,6 +60,14 @@ public:
         r->viewport = { 0, 0, params.backBufferWidth, params.backBufferHeight, 0.0f, 1.0f };
     }
 
+    GPU_Caps Caps() const
+    {
+        GPU_Caps caps = r->caps;
+        if (caps.maxTextureWidth <= 0 || caps.maxTextureHeight <= 0)
+            caps.maxTextureWidth = caps.maxTextureHeight = 4096;
+        return caps;
+    }
+
     GPU_Result GetCaps(GPU_Caps* caps) override
     {
         Record(r, GPU_CALL_GET_CAPS);
@@ -67,11 +75,7 @@ public:
             return GPU_ERR_INVALID_CALL;
         if (r->capsResult != GPU_OK)
             return r->capsResult;
-        memset(caps, 0, sizeof *caps);
-        caps->maxTextureWidth = caps->maxTextureHeight = 4096;
-        caps->maxActiveLights = GPU_MAX_LIGHTS;
-        caps->maxTextureBlendStages = caps->maxSimultaneousTextures = 1;
-        caps->maxStreams = 1;
+        *caps = Caps();
         return GPU_OK;
     }
 
@@ -216,7 +220,9 @@ public:
         *out = nullptr;
         if (r->createTextureResult != GPU_OK)
             return r->createTextureResult;
-        if (width <= 0 || height <= 0 || !rgba || (format != GPU_FORMAT_ARGB8 && format != GPU_FORMAT_XRGB8))
+        GPU_Caps caps = Caps();
+        if (width <= 0 || height <= 0 || width > caps.maxTextureWidth || height > caps.maxTextureHeight || !rgba ||
+            (format != GPU_FORMAT_ARGB8 && format != GPU_FORMAT_XRGB8))
             return GPU_ERR_INVALID_CALL;
         GPU_Texture* texture = new (std::nothrow) GPU_Texture();
         if (!texture)
