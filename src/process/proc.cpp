@@ -21,7 +21,7 @@ ProcDrawFn ProcessDrawHandler[PROC_DRAW_HANDLERS] = { nullptr, MESH_DrawProcess,
 static void* s_newFrame;
 static int s_newFrameSize;
 // Set while a body runs its turn: destroying processes under a running body would free the
-// frame it is running in.
+// frame it is running in, and a pass started from a body would resume it inside its own turn.
 static bool s_inBody;
 
 static void PROC_SetHeadTint(Process* head)
@@ -245,6 +245,8 @@ in this pass.
 void PROC_RunAll()
 {
     PROC_EnsureList();
+    if (s_inBody)
+        return;   // a body's turn is part of a pass already
     Process* p = PROC_List.next;
     while (p != &PROC_List)
     {

@@ -1,40 +1,30 @@
 // Test help: a log opened in a temporary data folder, read back line by line.
 #pragma once
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/app.h"
 #include "core/log.h"
-#include "platform/sys.h"
+#include "core/temp_folder.h"
 
 class ProcessLogCapture
 {
 public:
     ProcessLogCapture()
     {
-        char pattern[] = "/tmp/vortamble_proc_XXXXXX";
-        const char* made = mkdtemp(pattern);
-        folder = made ? made : "/tmp";
-        SYS_Utf8ToUtf16(folder.c_str(), APP_DataDir, APP_PATH_MAX);
+        SetWidePath(APP_DataDir, data.Wide());
         LOG_Close(false);
         LOG_Open();
     }
-    ~ProcessLogCapture()
-    {
-        LOG_Close(false);
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
+    ~ProcessLogCapture() { LOG_Close(false); }
+
     // The rest of every line that holds the marker, after the marker (closes the log).
     std::vector<std::string> Lines(const std::string& marker)
     {
         LOG_Close(false);
         std::vector<std::string> found;
-        std::ifstream in(folder + "/Log.txt");
+        std::istringstream in(data.Read("Log.txt"));
         std::string line;
         while (std::getline(in, line))
         {
@@ -46,5 +36,5 @@ public:
     }
 
 private:
-    std::string folder;
+    TempFolder data;
 };
