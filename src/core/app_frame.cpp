@@ -6,11 +6,11 @@
 #include "core/time.h"
 #include "core/pending_flow.h"
 #include "core/pending_graphics.h"
-#include "core/pending_process.h"
 #include "core/pending_ui.h"
 #include "core/pending_window.h"
 #include "core/pending_world.h"
 #include "graphics/pup.h"
+#include "process/pfx.h"
 #include "process/proc.h"
 
 /*
