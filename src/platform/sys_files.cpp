@@ -126,7 +126,8 @@ int SYS_ListFiles(const char* folder, const char* extension, void (*each)(const 
         return -1;
     if (extension[0] == '.')
         extension++;
-    std::string suffix = "." + SYS_Lower(extension);
+    std::string suffix = ".";
+    suffix += SYS_Lower(extension);
     DIR* dir = opendir(folder[0] ? folder : ".");
     if (!dir)
         return -1;
