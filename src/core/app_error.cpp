@@ -7,7 +7,7 @@
 #include "core/key.h"
 #include "core/log.h"
 #include "core/pending_audio.h"
-#include "core/pending_graphics.h"
+#include "graphics/dev.h"
 #include "platform/sys.h"
 
 enum

@@ -9,6 +9,10 @@
 #include "core/log.h"
 #include "core/mem.h"
 #include "core/pending_archive_loaders.h"
+#include "graphics/mesh.h"
+#include "graphics/mtl.h"
+#include "graphics/pan.h"
+#include "graphics/tex.h"
 
 // The loaders of the built-in rows, each handing the entry to its module.
 static void LMO_LoadTEX(const char* cid, void* data, int size)
@@ -31,9 +35,9 @@ static void LMO_LoadOGG(const char* cid, void* data, int size)
     OGG_AddData(cid, data, size);
 }
 
-static void LMO_LoadPAN(const char* cid, void* data, int)
+static void LMO_LoadPAN(const char* cid, void* data, int size)
 {
-    PAN_Register(cid, data);
+    PAN_Register(cid, data, size);
 }
 
 // Puppet entries are read and kept for the run, but nothing uses them.

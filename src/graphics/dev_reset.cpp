@@ -9,7 +9,7 @@
 #include "core/log.h"
 #include "core/mouse.h"
 #include "core/pending_audio.h"
-#include "core/pending_graphics.h"
+#include "graphics/mesh.h"
 #include "core/pending_window.h"
 #include "core/time.h"
 #include "graphics/mtl.h"

@@ -133,39 +133,64 @@ GPU_Result GPU_CheckIndices(const uint16_t* indices, int indexCount, int baseVer
 GPU_NewVertexBuffer
 =====================
 */
-GPU_VertexBuffer* GPU_NewVertexBuffer(int bytes, uint32_t format)
+GPU_Result GPU_NewVertexBuffer(int bytes, uint32_t format, GPU_VertexBuffer** out)
 {
+    if (!out)
+        return GPU_ERR_INVALID_CALL;
+    *out = nullptr;
     if (bytes <= 0 || GPU_VertexSize(format) == 0)
-        return nullptr;
+        return GPU_ERR_INVALID_CALL;
     GPU_VertexBuffer* buffer = new (std::nothrow) GPU_VertexBuffer();
-    if (!buffer)
-        return nullptr;
-    buffer->data = (uint8_t*)calloc((size_t)bytes, 1);
-    if (!buffer->data)
+    uint8_t* data = (uint8_t*)calloc((size_t)bytes, 1);
+    if (!buffer || !data)
     {
         delete buffer;
-        return nullptr;
+        free(data);
+        return GPU_ERR_OUT_OF_MEMORY;
     }
+    buffer->data = data;
     buffer->bytes = bytes;
     buffer->format = format;
-    return buffer;
+    *out = buffer;
+    return GPU_OK;
 }
 
-GPU_IndexBuffer* GPU_NewIndexBuffer(int bytes)
+GPU_Result GPU_NewIndexBuffer(int bytes, GPU_IndexBuffer** out)
 {
+    if (!out)
+        return GPU_ERR_INVALID_CALL;
+    *out = nullptr;
     if (bytes < 2)
-        return nullptr;
+        return GPU_ERR_INVALID_CALL;
     GPU_IndexBuffer* buffer = new (std::nothrow) GPU_IndexBuffer();
-    if (!buffer)
-        return nullptr;
-    buffer->data = (uint16_t*)calloc((size_t)bytes / 2, 2);
-    if (!buffer->data)
+    uint8_t* data = (uint8_t*)calloc((size_t)bytes / 2, 2);
+    if (!buffer || !data)
     {
         delete buffer;
-        return nullptr;
+        free(data);
+        return GPU_ERR_OUT_OF_MEMORY;
     }
+    buffer->data = data;
     buffer->bytes = bytes / 2 * 2;
-    return buffer;
+    *out = buffer;
+    return GPU_OK;
+}
+
+GPU_Result GPU_LockBuffer(GPU_MemoryBuffer* buffer, void** data)
+{
+    if (!buffer || !data || buffer->locked)
+        return GPU_ERR_INVALID_CALL;
+    buffer->locked = true;
+    *data = buffer->data;
+    return GPU_OK;
+}
+
+GPU_Result GPU_UnlockBuffer(GPU_MemoryBuffer* buffer)
+{
+    if (!buffer || !buffer->locked)
+        return GPU_ERR_INVALID_CALL;
+    buffer->locked = false;
+    return GPU_OK;
 }
 
 void GPU_DeleteVertexBuffer(GPU_VertexBuffer* buffer)

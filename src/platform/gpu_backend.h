@@ -14,19 +14,22 @@ struct GPU_Texture
 };
 
 // Buffers live in system memory in both backends (drawn as client arrays).
-struct GPU_VertexBuffer
+struct GPU_MemoryBuffer
 {
     uint8_t* data;
     int bytes;
-    uint32_t format;
     bool locked;
 };
 
-struct GPU_IndexBuffer
+struct GPU_VertexBuffer : GPU_MemoryBuffer
 {
-    uint16_t* data;
-    int bytes;
-    bool locked;
+    uint32_t format;
+};
+
+struct GPU_IndexBuffer : GPU_MemoryBuffer
+{
+    const uint16_t* Indices() const { return (const uint16_t*)data; }
+    int Count() const { return bytes / 2; }
 };
 
 // The state a device starts with and returns to on every reset.
@@ -39,8 +42,11 @@ GPU_Result GPU_CheckPrimitive(GPU_Primitive type, int primitiveCount);
 GPU_Result GPU_CheckIndices(const uint16_t* indices, int indexCount, int baseVertex, int minIndex,
                             int vertexCount, int verticesAvailable);
 
-GPU_VertexBuffer* GPU_NewVertexBuffer(int bytes, uint32_t format);
-GPU_IndexBuffer* GPU_NewIndexBuffer(int bytes);
+// The buffer calls, the same in both backends.
+GPU_Result GPU_NewVertexBuffer(int bytes, uint32_t format, GPU_VertexBuffer** out);
+GPU_Result GPU_NewIndexBuffer(int bytes, GPU_IndexBuffer** out);
+GPU_Result GPU_LockBuffer(GPU_MemoryBuffer* buffer, void** data);   // the whole buffer
+GPU_Result GPU_UnlockBuffer(GPU_MemoryBuffer* buffer);
 void GPU_DeleteVertexBuffer(GPU_VertexBuffer* buffer);
 void GPU_DeleteIndexBuffer(GPU_IndexBuffer* buffer);
 

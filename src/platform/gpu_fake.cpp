@@ -249,32 +249,21 @@ public:
     GPU_Result CreateVertexBuffer(int bytes, uint32_t format, GPU_VertexBuffer** out) override
     {
         Record(r, GPU_CALL_CREATE_VERTEX_BUFFER, (uint32_t)bytes, format);
-        if (!out)
-            return GPU_ERR_INVALID_CALL;
-        *out = GPU_NewVertexBuffer(bytes, format);
-        if (!*out)
-            return bytes > 0 ? GPU_ERR_OUT_OF_MEMORY : GPU_ERR_INVALID_CALL;
-        r->liveVertexBuffers++;
-        return GPU_OK;
+        GPU_Result result = GPU_NewVertexBuffer(bytes, format, out);
+        r->liveVertexBuffers += result == GPU_OK;
+        return result;
     }
 
     GPU_Result LockVertexBuffer(GPU_VertexBuffer* buffer, void** data) override
     {
         Record(r, GPU_CALL_LOCK_VERTEX_BUFFER, 0, 0, 0, 0, buffer);
-        if (!buffer || !data || buffer->locked)
-            return GPU_ERR_INVALID_CALL;
-        buffer->locked = true;
-        *data = buffer->data;
-        return GPU_OK;
+        return GPU_LockBuffer(buffer, data);
     }
 
     GPU_Result UnlockVertexBuffer(GPU_VertexBuffer* buffer) override
     {
         Record(r, GPU_CALL_UNLOCK_VERTEX_BUFFER, 0, 0, 0, 0, buffer);
-        if (!buffer || !buffer->locked)
-            return GPU_ERR_INVALID_CALL;
-        buffer->locked = false;
-        return GPU_OK;
+        return GPU_UnlockBuffer(buffer);
     }
 
     void ReleaseVertexBuffer(GPU_VertexBuffer* buffer) override
@@ -291,32 +280,21 @@ public:
     GPU_Result CreateIndexBuffer(int bytes, GPU_IndexBuffer** out) override
     {
         Record(r, GPU_CALL_CREATE_INDEX_BUFFER, (uint32_t)bytes);
-        if (!out)
-            return GPU_ERR_INVALID_CALL;
-        *out = GPU_NewIndexBuffer(bytes);
-        if (!*out)
-            return bytes >= 2 ? GPU_ERR_OUT_OF_MEMORY : GPU_ERR_INVALID_CALL;
-        r->liveIndexBuffers++;
-        return GPU_OK;
+        GPU_Result result = GPU_NewIndexBuffer(bytes, out);
+        r->liveIndexBuffers += result == GPU_OK;
+        return result;
     }
 
     GPU_Result LockIndexBuffer(GPU_IndexBuffer* buffer, void** data) override
     {
         Record(r, GPU_CALL_LOCK_INDEX_BUFFER, 0, 0, 0, 0, buffer);
-        if (!buffer || !data || buffer->locked)
-            return GPU_ERR_INVALID_CALL;
-        buffer->locked = true;
-        *data = buffer->data;
-        return GPU_OK;
+        return GPU_LockBuffer(buffer, data);
     }
 
     GPU_Result UnlockIndexBuffer(GPU_IndexBuffer* buffer) override
     {
         Record(r, GPU_CALL_UNLOCK_INDEX_BUFFER, 0, 0, 0, 0, buffer);
-        if (!buffer || !buffer->locked)
-            return GPU_ERR_INVALID_CALL;
-        buffer->locked = false;
-        return GPU_OK;
+        return GPU_UnlockBuffer(buffer);
     }
 
     void ReleaseIndexBuffer(GPU_IndexBuffer* buffer) override
@@ -388,9 +366,9 @@ public:
         if (result != GPU_OK)
             return result;
         int count = GPU_PrimitiveVertices(type, primitiveCount);
-        if (startIndex < 0 || (long long)startIndex + count > indices->bytes / 2)
+        if (startIndex < 0 || (long long)startIndex + count > indices->Count())
             return GPU_ERR_INVALID_CALL;
-        result = GPU_CheckIndices(indices->data + startIndex, count, baseVertex, minIndex, vertexCount,
+        result = GPU_CheckIndices(indices->Indices() + startIndex, count, baseVertex, minIndex, vertexCount,
                                   stream->bytes / streamStride);
         if (result == GPU_OK)
             r->primitivesDrawn += primitiveCount;

@@ -359,29 +359,17 @@ void GLDevice::ReleaseTexture(GPU_Texture* t)
 
 GPU_Result GLDevice::CreateVertexBuffer(int bytes, uint32_t format, GPU_VertexBuffer** out)
 {
-    if (!out)
-        return GPU_ERR_INVALID_CALL;
-    *out = GPU_NewVertexBuffer(bytes, format);
-    if (!*out)
-        return bytes > 0 && GPU_VertexSize(format) ? GPU_ERR_OUT_OF_MEMORY : GPU_ERR_INVALID_CALL;
-    return GPU_OK;
+    return GPU_NewVertexBuffer(bytes, format, out);
 }
 
 GPU_Result GLDevice::LockVertexBuffer(GPU_VertexBuffer* buffer, void** data)
 {
-    if (!buffer || !data || buffer->locked)
-        return GPU_ERR_INVALID_CALL;
-    buffer->locked = true;
-    *data = buffer->data;
-    return GPU_OK;
+    return GPU_LockBuffer(buffer, data);
 }
 
 GPU_Result GLDevice::UnlockVertexBuffer(GPU_VertexBuffer* buffer)
 {
-    if (!buffer || !buffer->locked)
-        return GPU_ERR_INVALID_CALL;
-    buffer->locked = false;
-    return GPU_OK;
+    return GPU_UnlockBuffer(buffer);
 }
 
 void GLDevice::ReleaseVertexBuffer(GPU_VertexBuffer* buffer)
@@ -393,29 +381,17 @@ void GLDevice::ReleaseVertexBuffer(GPU_VertexBuffer* buffer)
 
 GPU_Result GLDevice::CreateIndexBuffer(int bytes, GPU_IndexBuffer** out)
 {
-    if (!out)
-        return GPU_ERR_INVALID_CALL;
-    *out = GPU_NewIndexBuffer(bytes);
-    if (!*out)
-        return bytes >= 2 ? GPU_ERR_OUT_OF_MEMORY : GPU_ERR_INVALID_CALL;
-    return GPU_OK;
+    return GPU_NewIndexBuffer(bytes, out);
 }
 
 GPU_Result GLDevice::LockIndexBuffer(GPU_IndexBuffer* buffer, void** data)
 {
-    if (!buffer || !data || buffer->locked)
-        return GPU_ERR_INVALID_CALL;
-    buffer->locked = true;
-    *data = buffer->data;
-    return GPU_OK;
+    return GPU_LockBuffer(buffer, data);
 }
 
 GPU_Result GLDevice::UnlockIndexBuffer(GPU_IndexBuffer* buffer)
 {
-    if (!buffer || !buffer->locked)
-        return GPU_ERR_INVALID_CALL;
-    buffer->locked = false;
-    return GPU_OK;
+    return GPU_UnlockBuffer(buffer);
 }
 
 void GLDevice::ReleaseIndexBuffer(GPU_IndexBuffer* buffer)
@@ -678,9 +654,9 @@ GPU_Result GLDevice::DrawIndexedPrimitive(GPU_Primitive type, int minIndex, int 
         indices->locked || startIndex < 0)
         return GPU_ERR_INVALID_CALL;
     int count = GPU_PrimitiveVertices(type, primitiveCount);
-    if ((long long)startIndex + count > indices->bytes / 2 || streamStride <= 0)
+    if ((long long)startIndex + count > indices->Count() || streamStride <= 0)
         return GPU_ERR_INVALID_CALL;
-    const uint16_t* first = indices->data + startIndex;
+    const uint16_t* first = indices->Indices() + startIndex;
     if (GPU_CheckIndices(first, count, baseVertex, minIndex, vertexCount, stream->bytes / streamStride) != GPU_OK ||
         !PrepareDraw(streamStride))
         return GPU_ERR_INVALID_CALL;

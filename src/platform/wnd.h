@@ -134,6 +134,8 @@ void WND_ClipCursor(bool clip, int left, int top, int right, int bottom);  // cl
 bool WND_CursorPosition(int* x, int* y);
 enum WND_Cursor { WND_CURSOR_NONE = 0, WND_CURSOR_ARROW, WND_CURSOR_129, WND_CURSOR_130 };
 void WND_SetCursor(WND_Cursor cursor);
+// Moves the system's pointer to the middle of the window's client area (nothing headless).
+void WND_CentreCursor();
 WND_Cursor WND_CurrentCursor();          // the cursor last set
 // The program's own images, built into it: cursors 129 (the game's pointer) and 130 (the pointer
 // while a button is held) and icon 107. Pixels row by row, 0xAABBGGRR words; false for an unknown id.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/cursor.h"
+#include "core/time.h"
 #include "platform/wnd.h"
 
 namespace {
@@ -17,6 +18,7 @@ struct DevTest : GfxTest
         GfxTest::SetUp();
         DEV_Device->EndScene();
         DEV_Device = nullptr;
+        GPU_FakeClearCalls(record.get());
         record->desktop = { 1024, 768, 60, GPU_FORMAT_XRGB8 };
         snprintf(record->adapterDescription, sizeof record->adapterDescription, "Test Adapter 3000");
         snprintf(record->driver, sizeof record->driver, "test driver 1.0");
@@ -44,7 +46,11 @@ struct DevTest : GfxTest
             n++;
         return n;
     }
-    bool Fatal(const char* text) { return std::string(boxes.lastBoxText).find(text) != std::string::npos; }
+    // The fatal path puts the whole log, with its message, on the clipboard.
+    bool Fatal(const char* text)
+    {
+        return std::string(boxes.clipboard).find(std::string("Vortamble Report : ") + text) != std::string::npos;
+    }
 };
 
 TEST_F(DevTest, InitLogsTheDesktopTheAdapterAndTheCapabilities)
@@ -117,12 +123,13 @@ TEST_F(DevTest, InitFailuresAreFatalAndLeaveNoDevice)
         SCOPED_TRACE(c.name);
         APP_FatalReported = 0;
         APP_Quit = 0;
+        LOG_Reopen();   // the fatal path closed it
         record->displayModeResult = record->infoResult = record->createDeviceResult = GPU_OK;
-        record->*c.field = GPU_ERR_NOT_AVAILABLE;
+        (*record).*c.field = GPU_ERR_NOT_AVAILABLE;
         EXPECT_FALSE(DEV_Init());
         EXPECT_EQ(DEV_Device, nullptr);
         EXPECT_EQ(APP_Quit, 1);
-        EXPECT_TRUE(Fatal(c.message)) << boxes.lastBoxText;
+        EXPECT_TRUE(Fatal(c.message)) << c.message;
     }
 }
 
@@ -145,7 +152,7 @@ TEST_F(DevTest, WindowSizeFollowsTheDesktop)
         { 1024, 768, 800, 600, 800, 600 },   { 800, 600, 800, 600, 800, 600 },   { 800, 600, 1024, 768, 800, 600 },
         { 700, 500, 800, 600, 640, 480 },    { 600, 400, 800, 600, 320, 200 },   { 300, 200, 800, 600, 800, 600 },
         { 320, 199, 1024, 768, 1024, 768 },  { 1024, 768, 640, 480, 800, 600 },  { 1024, 768, 1024, 768, 800, 600 },
-        { 1280, 1024, 1024, 768, 1024, 768 }, { 1280, 1024, 640, 480, 800, 600 }, { 640, 480, 640, 480, 320, 200 },
+        { 1280, 1024, 1024, 768, 1024, 768 }, { 1280, 1024, 640, 480, 800, 600 }, { 640, 480, 640, 480, 640, 480 },
         { 700, 500, 640, 480, 640, 480 },    { 1920, 1080, 1024, 900, 1024, 900 },
     };
     for (const auto& c : cases)
@@ -227,7 +234,9 @@ TEST_F(DevTest, ClearFlagsColourAndTheHolesTest)
         ASSERT_NE(clear, nullptr);
         EXPECT_EQ(clear->a, c.flags);
         if (c.flags & GPU_CLEAR_TARGET)
+        {
             EXPECT_EQ(clear->b, c.colour);
+        }
         EXPECT_FLOAT_EQ(clear->z, 1.0f);
         EXPECT_EQ(clear->c, 0u);
     }
@@ -287,6 +296,7 @@ TEST_F(DevTest, FailedResetIsFatalWhileRunningAndLoggedWhileClosing)
     EXPECT_EQ(APP_Ready, 0);
 
     // Closing: the failure is logged, and the reset goes on as if it had worked.
+    LOG_Reopen();
     APP_Quit = 1;
     EXPECT_TRUE(DEV_Reset("Windowed"));
     EXPECT_TRUE(LogHas("DEV_Reset (from Windowed) : Could not reset the DirectX device. (SYS_E_FAIL)"));

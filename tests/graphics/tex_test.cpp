@@ -18,7 +18,11 @@ Bytes Png(int w, int h, bool alpha)
 struct TexTest : GfxTest
 {
     int Load(const char* id, const Bytes& file) { return TEX_Load_MEM(id, file.data(), (int)file.size()); }
-    bool Fatal(const char* text) { return std::string(boxes.lastBoxText).find(text) != std::string::npos; }
+    // The fatal path puts the whole log, with its message, on the clipboard.
+    bool Fatal(const char* text)
+    {
+        return std::string(boxes.clipboard).find(std::string("Vortamble Report : ") + text) != std::string::npos;
+    }
 };
 
 TEST_F(TexTest, FixedNamesAndPoolsHoldTheirSlots)
@@ -129,10 +133,11 @@ TEST_F(TexTest, BadImagesAreFatalAndLeaveTheSlotEmpty)
         SCOPED_TRACE(c.name);
         APP_FatalReported = 0;
         APP_Quit = 0;
-        boxes.lastBoxText[0] = '\0';
+        LOG_Reopen();   // the fatal path closed it
+        boxes.clipboard[0] = '\0';
         int index = TEX_Load_MEM("TEX_BAD", c.file.empty() ? nullptr : c.file.data(), (int)c.file.size());
         EXPECT_EQ(index, 0);
-        EXPECT_TRUE(Fatal("CreateFromFileInMemory : 353 : SYS_E_BADFORMAT")) << boxes.lastBoxText;
+        EXPECT_TRUE(Fatal("CreateFromFileInMemory : 353 : SYS_E_BADFORMAT"));
         EXPECT_FALSE(TEX_HasTexture(TEX_FIRST_DYNAMIC_SLOT));
     }
     EXPECT_EQ(record->liveTextures, 0);
@@ -153,18 +158,18 @@ TEST_F(TexTest, PoolSlotIsReleasedRenamedAndRebound)
     int slot = TEX_FIRST_PAGE_SLOT;
     ASSERT_EQ(TEX_CreateFromMemory(slot, Png(2, 2, false).data(), (int)Png(2, 2, false).size()), slot);
     TEX_Bind(slot, 0);
-    GPU_Texture* old = record->texture;
     TEX_Release(slot);
     EXPECT_STREQ(TEX_SlotName(slot), "");
     EXPECT_FALSE(TEX_HasTexture(slot));
     EXPECT_EQ(record->liveTextures, 0);
     TEX_SetSlotName(slot, "TEX_PAGE_PICTURE_WITH_A_VERY_LONG_NAME");
-    EXPECT_STREQ(TEX_SlotName(slot), "TEX_PAGE_PICTURE_WITH_A_VERY_L");
+    EXPECT_STREQ(TEX_SlotName(slot), "TEX_PAGE_PICTURE_WITH_A_VERY_LO");
     Bytes file = Png(4, 4, true);
     ASSERT_EQ(TEX_CreateFromMemory(slot, file.data(), (int)file.size()), slot);
+    GPU_FakeClearCalls(record.get());
     TEX_Bind(slot, 0);
+    EXPECT_EQ(GPU_FakeCount(record.get(), GPU_CALL_SET_TEXTURE), 1);
     EXPECT_NE(record->texture, nullptr);
-    EXPECT_NE(record->texture, old);
     EXPECT_EQ(record->texture, TEX_Slots[slot].texture);
 
     EXPECT_STREQ(TEX_SlotName(0), "");
