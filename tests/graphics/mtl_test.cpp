@@ -77,18 +77,18 @@ TEST_F(MtlTest, MaterialsForTexturesJoinTheirOrder)
 
 TEST_F(MtlTest, ClassWords)
 {
-    struct Case { const char* text; int batchType; bool fatal; };
+    struct Case { const char* text; int batchType; const char* fatal; };
     const Case cases[] = {
-        { "#MRM(CHUNK)", MTL_BATCH_CHUNK, false },
-        { "#MRM(QUAD_PCT)", MTL_BATCH_PCT, false },
-        { "#MRM(QUAD_PNCT)", MTL_BATCH_PNCT, false },
-        { "#MRM(QUAD_PRCT)", MTL_BATCH_PRCT, false },
-        { "#mrm(QUAD_PRCT)", MTL_BATCH_PRCT, false },   // key names ignore case
-        { "#MRM(QUAD)", 0, false },                       // no seventh letter
-        { "#MRM(QUAD_PXYZ)", 0, false },
-        { "#ORDER(OPAQUE) #TEX0(TEX_X)", 0, false },      // no class: no material
-        { "#MRM(XYZ)", 0, true },
-        { "#MRM", 0, true },                               // a class word without a letter
+        { "#MRM(CHUNK)", MTL_BATCH_CHUNK, nullptr },
+        { "#MRM(QUAD_PCT)", MTL_BATCH_PCT, nullptr },
+        { "#MRM(QUAD_PNCT)", MTL_BATCH_PNCT, nullptr },
+        { "#MRM(QUAD_PRCT)", MTL_BATCH_PRCT, nullptr },
+        { "#mrm(QUAD_PRCT)", MTL_BATCH_PRCT, nullptr },   // key names ignore case
+        { "#MRM(QUAD)", 0, nullptr },                       // no seventh letter
+        { "#MRM(QUAD_PXYZ)", 0, nullptr },
+        { "#ORDER(OPAQUE) #TEX0(TEX_X)", 0, nullptr },      // no class: no material
+        { "#MRM(XYZ)", 0, "MTL_Load_MEM : Unrecognised MRM Type (XYZ)" },
+        { "#MRM", 0, "MTL_Load_MEM : Unrecognised MRM Type ()" },   // a class word without a letter
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -101,14 +101,17 @@ TEST_F(MtlTest, ClassWords)
         if (index) {
             EXPECT_EQ(MTL_Get(index)->batchType, c.batchType);
             EXPECT_EQ(MTL_Find("MTL_T"), index);
-            EXPECT_EQ(MTL_Get(index)->definition != nullptr, true);
+            EXPECT_NE(MTL_Get(index)->definition, nullptr);
         } else {
             EXPECT_EQ(MTL_Find("MTL_T"), 0);
             EXPECT_EQ(MEM_LiveBlocks(), live);   // an unused text is released
         }
-        EXPECT_EQ(APP_Quit != 0, c.fatal);
+        EXPECT_EQ(APP_Quit != 0, c.fatal != nullptr);
+        if (c.fatal) {
+            EXPECT_TRUE(LogHas(c.fatal)) << Log();
+            LOG_Open();   // the fatal path has closed the log
+        }
     }
-    EXPECT_NE(std::string(boxes.lastBoxText).find("MTL_Load_MEM : Unrecognised MRM Type ()"), std::string::npos);
 }
 
 TEST_F(MtlTest, UnknownOrderIsLoggedAndGivesFifty)

@@ -402,7 +402,7 @@ TEST_F(MaterialGLTest, ScreenQuadsThroughMaterials)
     std::vector<uint8_t> image = OnePixelBMP(100, 50, 120);
     ASSERT_NE(TEX_Load_MEM("TEX_GLTEST", image.data(), (int)image.size()), 0);
     Material("MTL_GL_OPAQUE", "#MRM(QUAD_PRCT) #ORDER(OPAQUE) #TEX0(TEX_GLTEST)");
-    Material("MTL_GL_LATE", "#MRM(QUAD_PRCT) #ORDER(SCREEN)");
+    Material("MTL_GL_LATE", "#MRM(QUAD_PRCT) #ORDER(DECAL)");
     Material("MTL_GL_ALPHA", "#MRM(QUAD_PRCT) #ORDER(ALPHA) #BLEND(BLEND_ALPHA) #NOZBUFFER");
     MTL_ParseAll();
 
