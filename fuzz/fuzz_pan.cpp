@@ -23,12 +23,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
 
-    // The table takes the image over when it keeps it.
-    uint8_t* block = (uint8_t*)MEM_Alloc(size ? size : 1, "fuzz image");
-    memcpy(block, data, size);
-    int row = PAN_Register("PAN_FUZZ", block, (int)size);
-    if (!row || PAN_Table[row].image != block)
-        MEM_Free(block, "fuzz image");
+    // The table takes the image over, keeping it or freeing it; a second image under the same
+    // id is freed at once.
+    for (int i = 0; i < 2; i++)
+    {
+        uint8_t* block = (uint8_t*)MEM_Alloc(size ? size : 1, "fuzz image");
+        memcpy(block, data, size);
+        PAN_Register("PAN_FUZZ", block, (int)size);
+    }
     PAN_Clear();
     return 0;
 }

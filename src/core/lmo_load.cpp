@@ -12,6 +12,7 @@
 #include "graphics/mesh.h"
 #include "graphics/mtl.h"
 #include "graphics/pan.h"
+#include "graphics/pup.h"
 #include "graphics/tex.h"
 
 // The loaders of the built-in rows, each handing the entry to its module.
@@ -41,8 +42,9 @@ static void LMO_LoadPAN(const char* cid, void* data, int size)
 }
 
 // Puppet entries are read and kept for the run, but nothing uses them.
-static void LMO_LoadPUP(const char*, void*, int)
+static void LMO_LoadPUP(const char* cid, void* data, int size)
 {
+    PUP_LoadFile(cid, data, size);
 }
 
 static void LMO_LoadBFM(const char* cid, void* data, int size)

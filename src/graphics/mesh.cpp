@@ -99,12 +99,21 @@ int MESH_Find(const char* id)
     return 0;
 }
 
+// An image handed to the loader that it does not keep: the archive's load-once read gave it
+// away, so nothing else frees it.
+static int MESH_Refuse(void* image)
+{
+    if (image)
+        MEM_Free(image, "MESH_Load");
+    return 0;
+}
+
 /*
 ====================
 MESH_Load
 
-The "BFM" loader. The image is checked whole before anything is stored: a refused image leaves
-the table as it was.
+The "BFM" loader; it takes over the image, a tracked block, and frees one it does not keep. The
+image is checked whole before anything is stored: a refused image leaves the table as it was.
 ====================
 */
 int MESH_Load(const char* id, void* image, int size)
@@ -112,7 +121,7 @@ int MESH_Load(const char* id, void* image, int size)
     if (!id || !image)
     {
         APP_FatalError("MESH_Load : MS1");
-        return 0;
+        return MESH_Refuse(image);
     }
 
     int slot = 0;
@@ -129,13 +138,15 @@ int MESH_Load(const char* id, void* image, int size)
     {
         slot = MESH_NewID();
         if (!slot)
-            return 0;
+            return MESH_Refuse(image);
         MESH_SetName(&MESH_Table[slot], id);
         fresh = true;
     }
     MeshSlot* s = &MESH_Table[slot];
-    if (s->image)
+    if (s->image == image)
         return 0;
+    if (s->image)
+        return MESH_Refuse(image);
 
     uint8_t* bytes = (uint8_t*)image;
     MeshImage parsed;
@@ -145,14 +156,14 @@ int MESH_Load(const char* id, void* image, int size)
         APP_FatalError("Incorrect Version (%s) : MS2", s->name);
         if (fresh)
             MESH_SetName(s, nullptr);
-        return 0;
+        return MESH_Refuse(image);
     }
     if (!MESH_ParseImage(bytes, size, &parsed, &reason))
     {
         APP_FatalError("Bad Mesh Image (%s) : MS3 : %s", s->name, reason);
         if (fresh)
             MESH_SetName(s, nullptr);
-        return 0;
+        return MESH_Refuse(image);
     }
 
     s->image = bytes;

@@ -126,7 +126,8 @@ extern int MESH_Count;             // one more than the highest id in use
 bool MESH_ParseImage(uint8_t* image, int size, MeshImage* out, const char** reason);
 
 void MESH_Reset();
-// The "BFM" loader (load once: the image stays the mesh table's for the whole run).
+// The "BFM" loader (load once): it takes over the image, a tracked block, which stays the mesh
+// table's for the whole run; one it refuses is freed.
 int MESH_Load(const char* id, void* image, int size);
 int MESH_Find(const char* id);
 int MESH_NewID();

@@ -56,18 +56,27 @@ bool PAN_ParseImage(const uint8_t* image, int size, PanImage* out, const char** 
     return true;
 }
 
+// An image the table does not keep: the archive's load-once read gave it away.
+static int PAN_Refuse(void* image)
+{
+    if (image)
+        MEM_Free(image, "PAN_Register");
+    return 0;
+}
+
 /*
 ====================
 PAN_Register
 
 The first row whose name is the id, looked for up to the first empty row, which takes the
-name when none matches. A full table takes no more names.
+name when none matches. A full table takes no more names. The table takes over the image, a
+tracked block, and frees one it does not keep.
 ====================
 */
 int PAN_Register(const char* id, void* image, int size)
 {
     if (!image || !id || !id[0])
-        return 0;
+        return PAN_Refuse(image);
     int row = 0;
     bool fresh = false;
     for (int r = 1; r < PAN_MAX_ROWS; r++)
@@ -86,8 +95,10 @@ int PAN_Register(const char* id, void* image, int size)
         }
     }
     if (!row)
-        return 0;
+        return PAN_Refuse(image);
     PanRow& p = PAN_Table[row];
+    if (p.image && p.image != image)
+        PAN_Refuse(image);
     if (p.image)
         return row;
 
@@ -98,7 +109,7 @@ int PAN_Register(const char* id, void* image, int size)
         LOG_Print("Bad Animation Image (%s) : PN1 : %s", p.name, reason);
         if (fresh)
             memset(p.name, 0, sizeof p.name);
-        return 0;
+        return PAN_Refuse(image);
     }
     p.image = (uint8_t*)image;
     p.size = size;

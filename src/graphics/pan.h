@@ -32,7 +32,8 @@ extern PanRow PAN_Table[PAN_MAX_ROWS];
 
 // False with a short reason when an offset or count does not fit the image.
 bool PAN_ParseImage(const uint8_t* image, int size, PanImage* out, const char** reason);
-// The "PAN" loader (load once). Returns the row, 0 when nothing was stored.
+// The "PAN" loader (load once): it takes over the image, a tracked block, and frees one it does
+// not keep. Returns the row, 0 when the image was refused.
 int PAN_Register(const char* id, void* image, int size);
 // Empties the table, freeing the images it holds (PUP_Reset).
 void PAN_Clear();

@@ -205,9 +205,9 @@ TEST_F(MeshDrawTest, RefusedImagesAreReportedAndNotKept)
         image[BFM_AT_VERSION] = (uint8_t)c.version;
         if (c.damage)
             FixturePut32(image, BFM_AT_INDEX_COUNT, 5000);
-        uint8_t* block = FixtureBlock(image);
-        EXPECT_EQ(MESH_Load(c.id, block, (int)image.size()), 0);
-        MEM_Free(block, "fixture image");
+        int live = MEM_LiveBlocks();
+        EXPECT_EQ(MESH_Load(c.id, FixtureBlock(image), (int)image.size()), 0);
+        EXPECT_EQ(MEM_LiveBlocks(), live);   // the refused image is freed
         // The fatal path puts the log, with the message, on the clipboard.
         EXPECT_NE(std::string(boxes.clipboard).find(c.message), std::string::npos);
         EXPECT_EQ(MESH_Find(c.id), 0);

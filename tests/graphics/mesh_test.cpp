@@ -96,11 +96,13 @@ TEST_F(MeshTest, LoadFindAndASecondImageForTheSameId)
     EXPECT_EQ(MESH_Find(nullptr), 0);
 
     uint8_t* first = MESH_Table[id].image;
-    std::vector<uint8_t> other = BFM_Write(FixtureTwoBones());
-    uint8_t* second = FixtureBlock(other);
-    EXPECT_EQ(MESH_Load("BFM_QUAD", second, (int)other.size()), 0);
+    int live = MEM_LiveBlocks();
+    EXPECT_EQ(FixtureLoad("BFM_QUAD", BFM_Write(FixtureTwoBones())), 0);
     EXPECT_EQ(MESH_Table[id].image, first);
-    MEM_Free(second, "fixture image");
+    EXPECT_EQ(MESH_Table[id].mesh.bones, nullptr);
+    EXPECT_EQ(MEM_LiveBlocks(), live);   // the second image is not kept, and not lost
+    EXPECT_EQ(MESH_Load("BFM_QUAD", first, MESH_Table[id].imageSize), 0);
+    EXPECT_EQ(MESH_Table[id].image, first);
 
     EXPECT_EQ(FixtureLoad("BFM_OTHER", BFM_Write(FixtureQuad())), 2);
     EXPECT_EQ(MESH_Find("BFM_OTHER"), 2);
@@ -160,10 +162,8 @@ TEST_F(MeshTest, AFullTableHandsOutNoId)
     int before = MEM_LiveBlocks();
     EXPECT_EQ(MESH_Copy(source, nullptr), 0);
     EXPECT_EQ(MEM_LiveBlocks(), before);
-    std::vector<uint8_t> image = BFM_Write(FixtureQuad());
-    uint8_t* block = FixtureBlock(image);
-    EXPECT_EQ(MESH_Load("BFM_MORE", block, (int)image.size()), 0);
-    MEM_Free(block, "fixture image");
+    EXPECT_EQ(FixtureLoad("BFM_MORE", BFM_Write(FixtureQuad())), 0);
+    EXPECT_EQ(MEM_LiveBlocks(), before);
     for (int i = source + 1; i < MESH_MAX_SLOTS - 1; i++)
         MESH_Table[i].name[0] = 0;
 }

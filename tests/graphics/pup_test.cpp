@@ -1,7 +1,8 @@
 // Puppets: private copies for meshes with bones, bone placement by attachment kind, skinning a
-// two-bone fixture to known positions, and the puppet's life with its process.
+// two-bone fixture to known positions, the puppet's life with its process; the animation table.
 #include <gtest/gtest.h>
 
+#include "graphics/pan.h"
 #include "graphics/pup.h"
 #include "mesh_fixtures.h"
 #include "process/proc.h"
@@ -184,6 +185,85 @@ TEST_F(PupTest, BoneLinksThatLoopOrPointNowhereAreRefused)
         EXPECT_FALSE(MESH_ParseImage(image.data(), (int)image.size(), &parsed, &reason));
         EXPECT_NE(reason, nullptr);
     }
+}
+
+} // namespace
+
+namespace {
+
+std::vector<uint8_t> PanImageWithKeys(uint32_t keys, uint32_t frameOffset, uint32_t extraOffset)
+{
+    std::vector<uint8_t> image(PAN_HEADER_SIZE + keys * PAN_KEY_SIZE + 16, 0);
+    FixturePut32(image, PAN_AT_KEYS, PAN_HEADER_SIZE);
+    FixturePut32(image, PAN_AT_KEY_COUNT, keys);
+    for (uint32_t k = 0; k < keys; k++)
+    {
+        FixturePut32(image, PAN_HEADER_SIZE + k * PAN_KEY_SIZE + 16, frameOffset);
+        FixturePut32(image, PAN_HEADER_SIZE + k * PAN_KEY_SIZE + 20, extraOffset);
+    }
+    return image;
+}
+
+int Register(const char* id, const std::vector<uint8_t>& image)
+{
+    return PAN_Register(id, FixtureBlock(image), (int)image.size());
+}
+
+class PanTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { PUP_Reset(); }
+    void TearDown() override { PUP_Reset(); }
+};
+
+TEST_F(PanTest, RowsByNameAndTheFirstImageStays)
+{
+    int live = MEM_LiveBlocks();
+    int a = Register("PAN_WALK", PanImageWithKeys(2, 12, 24));
+    int b = Register("PAN_RUN", PanImageWithKeys(0, 0, 0));
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 2);
+    EXPECT_EQ(PAN_Table[a].view.keyCount, 2);
+    EXPECT_EQ(PAN_Table[a].view.keys, PAN_Table[a].image + PAN_HEADER_SIZE);
+    uint8_t* first = PAN_Table[a].image;
+    EXPECT_EQ(Register("PAN_WALK", PanImageWithKeys(1, 0, 0)), a);
+    EXPECT_EQ(PAN_Table[a].image, first);
+    EXPECT_EQ(MEM_LiveBlocks(), live + 2);   // the repeat was freed
+    EXPECT_EQ(PAN_Register("PAN_NONE", nullptr, 0), 0);
+    EXPECT_EQ(Register("", PanImageWithKeys(0, 0, 0)), 0);
+    PUP_Reset();
+    EXPECT_EQ(MEM_LiveBlocks(), live);
+}
+
+TEST_F(PanTest, ImagesWhoseOffsetsLeaveThemAreRefused)
+{
+    struct Case { const char* name; std::vector<uint8_t> image; };
+    std::vector<Case> cases = {
+        { "header cut short", std::vector<uint8_t>(PAN_HEADER_SIZE - 1, 0) },
+        { "keys past the end", PanImageWithKeys(2, 0, 0) },
+        { "frame offset past the end", PanImageWithKeys(1, 4000, 0) },
+        { "record offset past the end", PanImageWithKeys(1, 0, 4000) },
+    };
+    FixturePut32(cases[1].image, PAN_AT_KEY_COUNT, 40);
+    int live = MEM_LiveBlocks();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Register("PAN_BAD", c.image), 0);
+        EXPECT_EQ(PAN_Table[1].name[0], 0);
+    }
+    EXPECT_EQ(MEM_LiveBlocks(), live);
+}
+
+TEST_F(PanTest, AFullTableTakesNoMoreNames)
+{
+    std::vector<uint8_t> image = PanImageWithKeys(0, 0, 0);
+    for (int r = 1; r < PAN_MAX_ROWS; r++)
+        ASSERT_EQ(Register(("PAN_" + std::to_string(r)).c_str(), image), r);
+    int live = MEM_LiveBlocks();
+    EXPECT_EQ(Register("PAN_EXTRA", image), 0);
+    EXPECT_EQ(MEM_LiveBlocks(), live);
+    EXPECT_EQ(Register("PAN_7", image), 7);
 }
 
 } // namespace
