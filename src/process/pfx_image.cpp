@@ -18,6 +18,9 @@ PFX_RegistryRow PFX_Registry[PFX_MAX_SLOTS];
 // A rate above this many particles a second could keep one update emitting for long after the
 // particle cap is reached; no effect needs more than the cap in one burst.
 static const float PFX_MAX_RATE = 20000.0f;
+// No time, size, speed or colour of an effect comes near this; bounding every real keeps the
+// curves' differences and the runtime's products finite, so no value read turns to NaN.
+static const float PFX_MAX_REAL = 1.0e6f;
 
 enum
 {
@@ -49,7 +52,7 @@ struct ImageReader
         uint32_t bits = (uint32_t)Int(at);
         float value;
         memcpy(&value, &bits, sizeof(value));
-        if (!std::isfinite(value))
+        if (!(fabsf(value) <= PFX_MAX_REAL))
         {
             ok = false;
             return 0.0f;
@@ -251,7 +254,8 @@ The image is read in one pass with a running position from the end of the header
 the format lays it out: the emitter, spawner and particle templates, then every spawner's
 arrays and byte block, then every particle's. Its values go into one tracked block: the header
 tables, the templates and a pool for the arrays, which the entry's own size bounds. Any count,
-index or offset outside the entry or its tables, a real that is not finite, curve times that do
+index or offset outside the entry or its tables, a real that is not finite or beyond any
+effect's scale, curve times that do
 not rise, or a value the runtime would divide by or count with that has no meaning (no drag
 time, a cell width outside the texture, frames past the atlas, a rate beyond any burst), and the
 image is refused.

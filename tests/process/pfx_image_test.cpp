@@ -271,6 +271,7 @@ TEST_F(PfxTest, ImagesThatBreakTheFormatAreRefusedWhole)
         { "an infinite curve value", [](auto& b) { PutReal(b, SPAWNER_ARRAYS + 8, INFINITY); } },
         { "a rate no burst needs", [](auto& b) { PutReal(b, SPAWNER_ARRAYS + 16, 1e9f); } },
         { "no drag time", [](auto& b) { PutReal(b, PARTICLE + 0x50, 0.0f); } },
+        { "a real beyond any effect's scale", [](auto& b) { PutReal(b, PARTICLE + 0x50, 1e7f); } },
         { "a cell width of 0", [](auto& b) { PutReal(b, PARTICLE + 0xC0, 0.0f); } },
         { "a cell width past the texture", [](auto& b) { PutReal(b, PARTICLE + 0xC0, 3.0f); } },
         { "a cell width of a hair", [](auto& b) { PutReal(b, PARTICLE + 0xC0, 1e-9f); } },
