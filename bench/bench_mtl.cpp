@@ -1,5 +1,5 @@
 // A frame of a few hundred quads in ten materials through the recording device: time per frame
-// and device calls per frame (state changes, redundant ones among them, draws, blocks).
+// and device calls per frame (state changes, redundant ones among them, draws).
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -57,6 +57,18 @@ const char* const kMaterials[10] = {
     "#MRM(QUAD_PRCT) #ORDER(SCREEN) #TEX0(TEX_FX_GLARE) #BLEND(BLEND_ADD) #NOZBUFFER",
 };
 
+// A 1 x 1 24-bit BMP, for the textures the materials name.
+void LoadTexture(const char* id, uint8_t grey)
+{
+    uint8_t f[58] = { 'B', 'M', 58 };
+    f[10] = 54;
+    f[14] = 40;
+    f[18] = f[22] = f[26] = 1;
+    f[28] = 24;
+    f[54] = f[55] = f[56] = grey;
+    TEX_Load_MEM(id, f, sizeof f);
+}
+
 void BM_MaterialFrame(benchmark::State& state)
 {
     const int quads = (int)state.range(0);
@@ -79,6 +91,10 @@ void BM_MaterialFrame(benchmark::State& state)
     TEX_Init();
     RS_Reset();
     MTL_Init();
+    const char* const textures[] = { "TEX_FX_WHITE", "TEX_FX_GLARE", "TEX_FX_LENS", "TEX_FX_RED", "TEX_FX_BLUE",
+                                     "TEX_FX_FIRE", "TEX_FX_SMOKE", "TEX_FX_NOISE" };
+    for (const char* t : textures)
+        LoadTexture(t, 200);
     char id[32];
     for (int i = 0; i < 10; i++) {
         snprintf(id, sizeof id, "MTL_BENCH%d", i);
@@ -114,7 +130,7 @@ void BM_MaterialFrame(benchmark::State& state)
         states += redundancy.stateCalls;
         redundant += redundancy.redundant;
     }
-    // Blocks per frame: each material's quads in blocks of 4 (world), 6 (flat) or 5 (screen) quads.
+    // One draw per block: a material's quads go 4 (world), 6 (flat) or 5 (screen) to a block.
     state.counters["device_calls_per_frame"] = (double)calls / frames;
     state.counters["state_calls_per_frame"] = (double)states / frames;
     state.counters["redundant_state_calls_per_frame"] = (double)redundant / frames;

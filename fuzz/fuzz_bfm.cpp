@@ -22,15 +22,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!MESH_ParseImage(image, (int)size, &m, &reason))
         return 0;
 
-    // What the draw reads: each sub-mesh's indices and the vertices they name.
+    // What the draw reads: each sub-mesh's indices and the vertices they name, and its
+    // material. Read again after skinning, which writes into the image.
     volatile float sink = 0.0f;
-    for (int s = 0; s < m.subMeshCount; s++)
-    {
-        const SubMesh& sub = m.subMeshes[s];
-        for (int i = sub.firstIndex; i < sub.firstIndex + 3 * sub.primitives; i++)
-            sink = sink + m.vertices[m.indices[i]].x;
-        (void)m.materialNames[sub.material][0];
-    }
+    auto readAsDrawn = [&]() {
+        for (int s = 0; s < m.subMeshCount; s++)
+        {
+            const SubMesh& sub = m.subMeshes[s];
+            if (sub.material < 0 || sub.material >= MESH_MATERIALS || !m.materialNames[sub.material])
+                __builtin_trap();
+            for (int i = sub.firstIndex; i < sub.firstIndex + 3 * sub.primitives; i++)
+            {
+                if (m.indices[i] >= m.vertexCount)
+                    __builtin_trap();
+                sink = sink + m.vertices[m.indices[i]].x;
+            }
+        }
+    };
+    readAsDrawn();
 
     // Posing and skinning a private copy of it.
     MeshSlot& slot = MESH_Table[1];
@@ -50,6 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     PUP_Skin();
     PUP_Free(&p);
     PROC_Self = self;
+    readAsDrawn();
 
     MESH_Table[1] = MeshSlot{};
     MESH_Count = 0;

@@ -41,11 +41,6 @@ void APP_Shutdown();
 void APP_SplashBackground();
 void APP_SplashOverlay();
 void APP_CursorCallback();
-// Hooks of the bulk load: the loaders of the "LED" and "PFX" types and the loading screen.
-void LMO_LoadLED(const char* id, void* data, int size);
-void LMO_LoadPFX(const char* id, void* data, int size);
-void LMO_LoadingStart();
-void LMO_LoadingProgress(float fraction, uint8_t quiet);
 
 // Errors and reports.
 bool APP_FatalError(const char* format, ...);

@@ -6,8 +6,9 @@
 #include "core/app.h"
 #include "core/key.h"
 #include "core/log.h"
-#include "core/pending_audio.h"
+#include "audio/snd.h"
 #include "graphics/dev.h"
+#include "platform/snd_device.h"
 #include "platform/sys.h"
 
 enum
@@ -312,6 +313,11 @@ const char* APP_DXErrorName(int32_t result)
             APP_Format(name, sizeof name, "%s", entry.name);
             return name;
         }
+    if (const char* sound = SDEV_ResultName(result))
+    {
+        APP_Format(name, sizeof name, "%s", sound);
+        return name;
+    }
     APP_Format(name, sizeof name, "Unknown result %d", (int)result);
     return name;
 }

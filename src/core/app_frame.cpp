@@ -8,7 +8,7 @@
 #include "graphics/cam.h"
 #include "graphics/dev.h"
 #include "graphics/rs.h"
-#include "core/pending_ui.h"
+#include "ui/txt.h"
 #include "core/pending_window.h"
 #include "core/pending_world.h"
 #include "graphics/pup.h"

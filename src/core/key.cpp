@@ -1,6 +1,6 @@
 // Keyboard state by virtual key: held and pressed tables, the last key, modifiers, typed character.
 #include "core/key.h"
-#include "core/pending_ui.h"
+#include "ui/txt.h"
 #include "platform/wnd.h"
 #include <cstring>
 
@@ -39,8 +39,8 @@ void KEY_Char(int code)
         KEY_TypedChar[0] = KEY_TypedChar[1] = 0;
         return;
     }
-    KEY_TypedChar[0] = TXT_IsNameChar((char16_t)code, false);
-    KEY_TypedChar[1] = TXT_IsNameChar((char16_t)code, true);
+    KEY_TypedChar[0] = TXT_IsNameChar(code, false);
+    KEY_TypedChar[1] = TXT_IsNameChar(code, true);
 }
 
 void KEY_UpdateModifiers()

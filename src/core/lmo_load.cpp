@@ -5,10 +5,11 @@
 #include <cstring>
 #include <strings.h>
 
+#include "audio/ogg.h"
+#include "audio/snd.h"
 #include "core/app.h"
 #include "core/log.h"
 #include "core/mem.h"
-#include "core/pending_archive_loaders.h"
 #include "graphics/mesh.h"
 #include "graphics/mtl.h"
 #include "graphics/pan.h"

@@ -41,10 +41,10 @@ Transforms go to the device directly, not through the state cache.
 */
 void CAM_Apply()
 {
-    MTX_PerspectiveFovLH(&CAM_ProjectionMatrix, CAM_FieldOfView, (float)CFG_Width / (float)CFG_Height,
+    MTX_Perspective(&CAM_ProjectionMatrix, CAM_FieldOfView, (float)CFG_Width / (float)CFG_Height,
                          CAM_NearPlane, CAM_FarPlane);
     Vector at = VEC_Add(Camera.eye, Camera.forward);
-    MTX_LookAtLH(&CAM_ViewMatrix, &Camera.eye, &at, &Camera.up);
+    MTX_LookAt(&CAM_ViewMatrix, &Camera.eye, &at, &Camera.up);
     if (DEV_Device) {
         DEV_Device->SetTransform(GPU_TS_PROJECTION, &CAM_ProjectionMatrix.m[0][0]);
         DEV_Device->SetTransform(GPU_TS_VIEW, &CAM_ViewMatrix.m[0][0]);

@@ -8,7 +8,7 @@
 #include "core/cursor.h"
 #include "core/log.h"
 #include "core/mouse.h"
-#include "core/pending_audio.h"
+#include "audio/snd.h"
 #include "graphics/mesh.h"
 #include "core/pending_window.h"
 #include "core/time.h"

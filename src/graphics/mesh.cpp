@@ -118,7 +118,9 @@ image is checked whole before anything is stored: a refused image leaves the tab
 */
 int MESH_Load(const char* id, void* image, int size)
 {
-    if (!id || !image)
+    // An empty id counts as none: a slot with an empty name is a free slot to MESH_NewID, which
+    // would hand it out again while it holds this image.
+    if (!id || !id[0] || !image)
     {
         APP_FatalError("MESH_Load : MS1");
         return MESH_Refuse(image);
@@ -223,7 +225,8 @@ int MESH_Copy(int id, const char* name)
     s->indexBuffer = nullptr;
     s->image = image;
     s->dirty = 1;
-    if (name)
+    // An empty name keeps the copied one, so the slot stays in use.
+    if (name && name[0])
         MESH_SetName(s, name);
 
     const uint8_t* from = source->image;

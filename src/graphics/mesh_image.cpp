@@ -34,6 +34,40 @@ static bool BFM_Fail(const char** reason, const char* text)
     return false;
 }
 
+// The byte range of one array of the image.
+struct BfmSpan
+{
+    uint64_t begin, end;
+};
+
+// Arrays lie after the header and apart from one another. The mesh is written to after these
+// checks (the loader stores material indices in the header, skinning moves the vertices, the
+// bone bases write their forward axes back), so an array sharing bytes with another could
+// turn checked indices and links into unchecked ones.
+static bool BFM_SpansApart(const BfmSpan* spans, int count)
+{
+    for (int i = 0; i < count; i++)
+    {
+        if (spans[i].begin == spans[i].end)
+            continue;
+        if (spans[i].begin < BFM_HEADER_SIZE)
+            return false;
+        for (int j = i + 1; j < count; j++)
+        {
+            if (spans[j].begin == spans[j].end)
+                continue;
+            if (spans[i].begin < spans[j].end && spans[j].begin < spans[i].end)
+                return false;
+        }
+    }
+    return true;
+}
+
+static BfmSpan BFM_Span(uint32_t offset, uint32_t count, int recordSize)
+{
+    return BfmSpan{ offset, (uint64_t)offset + (uint64_t)count * (uint64_t)recordSize };
+}
+
 // Each sub-mesh names a material entry that has a name, and draws only indices that lie in the
 // image and name vertices inside the sub-mesh's own vertex range.
 static bool BFM_CheckSubMeshes(const MeshImage& m, const char** reason)
@@ -131,6 +165,11 @@ bool MESH_ParseImage(uint8_t* image, int size, MeshImage* out, const char** reas
     m.indexCount = (int)indexCount;
     m.subMeshes = (SubMesh*)(image + subOffset);
     m.subMeshCount = (int)subCount;
+    BfmSpan spans[6];
+    int spanCount = 0;
+    spans[spanCount++] = BFM_Span(vertexOffset, vertexCount, BFM_VERTEX_SIZE);
+    spans[spanCount++] = BFM_Span(indexOffset, indexCount, 2);
+    spans[spanCount++] = BFM_Span(subOffset, subCount, BFM_SUBMESH_SIZE);
 
     for (int i = 0; i < MESH_MATERIALS; i++)
     {
@@ -165,9 +204,14 @@ bool MESH_ParseImage(uint8_t* image, int size, MeshImage* out, const char** reas
         m.boneCount = (int)boneCount;
         m.skin = (SkinWeight*)(image + skinOffset);
         m.restPositions = (Vector*)(image + restOffset);
-        if (!BFM_CheckBones(m, reason))
-            return false;
+        spans[spanCount++] = BFM_Span(boneOffset, boneCount, BFM_BONE_SIZE);
+        spans[spanCount++] = BFM_Span(skinOffset, vertexCount, BFM_SKIN_SIZE);
+        spans[spanCount++] = BFM_Span(restOffset, vertexCount, BFM_REST_SIZE);
     }
+    if (!BFM_SpansApart(spans, spanCount))
+        return BFM_Fail(reason, "arrays overlap the header or each other");
+    if (m.bones && !BFM_CheckBones(m, reason))
+        return false;
 
     *out = m;
     return true;

@@ -213,10 +213,10 @@ bool MTX_Inverse(const Matrix* m, Matrix* out)
 
 /*
 =====================
-MTX_PerspectiveFovLH
+MTX_Perspective
 =====================
 */
-void MTX_PerspectiveFovLH(Matrix* m, float fovY, float aspect, float zNear, float zFar)
+void MTX_Perspective(Matrix* m, float fovY, float aspect, float zNear, float zFar)
 {
     float yScale = 1.0f / tanf(fovY / 2.0f);
     float xScale = yScale / aspect;
@@ -230,10 +230,10 @@ void MTX_PerspectiveFovLH(Matrix* m, float fovY, float aspect, float zNear, floa
 
 /*
 =====================
-MTX_LookAtLH
+MTX_LookAt
 =====================
 */
-void MTX_LookAtLH(Matrix* m, const Vector* eye, const Vector* at, const Vector* up)
+void MTX_LookAt(Matrix* m, const Vector* eye, const Vector* at, const Vector* up)
 {
     Vector z = VEC_Sub(*at, *eye);
     VEC_Normalise(&z);

@@ -44,8 +44,8 @@ void MTX_BasisUpForwardRT(Matrix* m, const Vector* up, Vector* forward);
 bool MTX_Inverse(const Matrix* m, Matrix* out);
 // A left-handed perspective projection (vertical field of view, aspect width / height) that
 // maps view depth near..far to 0..1, and a left-handed view from eye toward at.
-void MTX_PerspectiveFovLH(Matrix* m, float fovY, float aspect, float zNear, float zFar);
-void MTX_LookAtLH(Matrix* m, const Vector* eye, const Vector* at, const Vector* up);
+void MTX_Perspective(Matrix* m, float fovY, float aspect, float zNear, float zFar);
+void MTX_LookAt(Matrix* m, const Vector* eye, const Vector* at, const Vector* up);
 
 // The placement of a game object. Whoever changes position, up, forward or scale clears
 // matrixValid; GetMatrix rebuilds scale x basis(up, forward) x translation when it is 0 and

@@ -230,3 +230,8 @@ bool GPU_PictureRect(int* x, int* y, int* width, int* height)
 {
     return GPU_GLPictureRect(x, y, width, height);
 }
+
+void GPU_MapWindowPoint(int* x, int* y)
+{
+    GPU_GLMapWindowPoint(x, y);
+}

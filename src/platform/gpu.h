@@ -289,6 +289,9 @@ GPU_Adapter* GPU_CreateAdapter(WND_Handle window);
 // Where the back buffer lands in the window's drawable (pixels from its top-left): the whole
 // drawable, or the letterboxed picture of a scaled full screen. False without a device.
 bool GPU_PictureRect(int* x, int* y, int* width, int* height);
+// A point of the window (client pixels) as the back-buffer pixel under it: unchanged except in
+// a scaled, letterboxed full screen.
+void GPU_MapWindowPoint(int* x, int* y);
 
 // --- The recording fake ----------------------------------------------------------------------
 enum GPU_Call

@@ -53,6 +53,7 @@ void GPU_DeleteIndexBuffer(GPU_IndexBuffer* buffer);
 GPU_Adapter* GPU_GLAdapter(WND_Handle window);
 GPU_Adapter* GPU_FakeAdapter(GPU_FakeRecord* record);
 bool GPU_GLPictureRect(int* x, int* y, int* width, int* height);
+void GPU_GLMapWindowPoint(int* x, int* y);
 
 // The screenshot seam: VORTAMBLE_SCREENSHOT=FILE.png writes presented frame
 // VORTAMBLE_SCREENSHOT_FRAME (counted from 1; default the last frame presented before exit).

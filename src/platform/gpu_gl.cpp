@@ -197,6 +197,38 @@ void GLDevice::PictureRect(int* x, int* y, int* width, int* height)
     *y = (dh - (int)h) / 2;
 }
 
+/*
+=====================
+GLDevice::MapWindowPoint
+
+A scaled full screen shows the back buffer letterboxed in the desktop: a point of the window
+becomes the back-buffer pixel under it, so the mouse works in back-buffer pixels in every mode.
+=====================
+*/
+void GLDevice::MapWindowPoint(int* x, int* y)
+{
+    if (params.windowed || backWidth <= 0 || backHeight <= 0)
+        return;
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(window, &ww, &wh);
+    SDL_GL_GetDrawableSize(window, &dw, &dh);
+    if (ww <= 0 || wh <= 0 || dw <= 0 || dh <= 0 || (dw == backWidth && dh == backHeight))
+        return;
+    int px, py, pw, ph;
+    PictureRect(&px, &py, &pw, &ph);
+    if (pw <= 0 || ph <= 0)
+        return;
+    long long dx = (long long)*x * dw / ww, dy = (long long)*y * dh / wh;
+    *x = (int)((dx - px) * backWidth / pw);
+    *y = (int)((dy - py) * backHeight / ph);
+}
+
+void GPU_GLMapWindowPoint(int* x, int* y)
+{
+    if (s_device && x && y)
+        s_device->MapWindowPoint(x, y);
+}
+
 bool GPU_GLPictureRect(int* x, int* y, int* width, int* height)
 {
     if (!s_device || !x || !y || !width || !height)
@@ -475,7 +507,18 @@ GPU_Adapter* GPU_GLAdapter(WND_Handle window)
     if (!window || SDL_WasInit(SDL_INIT_VIDEO) == 0)
         return nullptr;
     if (s_adapter.context)
-        return s_adapter.window == window ? &s_adapter : nullptr;
+    {
+        // One context serves the run; another window (tests make their own) takes it over.
+        if (s_adapter.window != window)
+        {
+            if (SDL_GL_MakeCurrent(window, s_adapter.context) != 0)
+                return nullptr;
+            s_adapter.window = window;
+            if (s_device)
+                s_device->window = window;
+        }
+        return &s_adapter;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
     SDL_GLContext context = SDL_GL_CreateContext(window);

@@ -52,6 +52,8 @@ static bool Decode(JpegDecode* d, const uint8_t* data, int size, IMG_Image* out)
         return IMG_Refuse(out, IMG_ERR_CORRUPT);
     jpeg_create_decompress(&d->cinfo);
     d->created = true;
+    // Working memory beyond what the largest accepted image needs is refused.
+    d->cinfo.mem->max_memory_to_use = 256L << 20;
     jpeg_mem_src(&d->cinfo, (unsigned char*)data, (unsigned long)size);
     if (jpeg_read_header(&d->cinfo, TRUE) != JPEG_HEADER_OK)
         return IMG_Refuse(out, IMG_ERR_CORRUPT);

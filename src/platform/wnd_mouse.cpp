@@ -1,5 +1,6 @@
 // The mouse at the window: capture, confinement to a rectangle, the cursor's position and image.
 #include "platform/wnd_internal.h"
+#include "platform/gpu.h"
 #include <SDL.h>
 
 static SDL_Cursor* s_cursors[4];       // by WND_Cursor; the arrow stands in for a missing image
@@ -64,6 +65,7 @@ bool WND_CursorPosition(int* x, int* y)
             cx = gx - wx;
             cy = gy - wy;
         }
+        GPU_MapWindowPoint(&cx, &cy);
     }
     if (x)
         *x = cx;

@@ -1,6 +1,7 @@
 // The message queue: SDL events turned into window messages, the accelerator emulation, the pump
 // and the frame-count seam.
 #include "platform/wnd_internal.h"
+#include "platform/gpu.h"
 #include "platform/sys.h"
 #include <SDL.h>
 #include <cstdlib>
@@ -202,7 +203,11 @@ static void Translate(const SDL_Event& event)
         else if (event.button.button == SDL_BUTTON_MIDDLE)
             message = down ? WND_MBUTTONDOWN : WND_MBUTTONUP;
         if (message)
-            WND_Post(message, 0, WND_MakePoint(event.button.x, event.button.y));
+        {
+            int x = event.button.x, y = event.button.y;
+            GPU_MapWindowPoint(&x, &y);
+            WND_Post(message, 0, WND_MakePoint(x, y));
+        }
         break;
     }
     default:

@@ -40,6 +40,10 @@ void PROC_SetMesh(Process* p, int id, bool withPuppet)
 {
     if (!p || p == &PROC_List || id < 0 || id >= MESH_MAX_SLOTS)
         return;
+    // An id whose slot holds no mesh is no mesh: kept, it would name whatever copy later takes
+    // the slot, and this process would free that copy, which another process owns.
+    if (!MESH_Slot(id))
+        id = 0;
     if (PROC_SameMesh(id, p->mesh))
         return;
 

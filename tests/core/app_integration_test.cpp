@@ -83,10 +83,12 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(home); }
 
+    // In a sanitizer build the video driver's own leaks (made while frames are presented) would
+    // decide the exit status, so the started program does not look for leaks.
     std::vector<std::string> Headless() const
     {
         return {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "XDG_DATA_HOME=" + home + "/data",
-                "XDG_CONFIG_HOME=" + home + "/config"};
+                "XDG_CONFIG_HOME=" + home + "/config", "ASAN_OPTIONS=detect_leaks=0"};
     }
     std::string Log() const
     {
@@ -100,9 +102,10 @@ protected:
 TEST_F(Program, RunsHeadlessToItsClosingLog)
 {
     std::vector<std::string> env = Headless();
-    env.push_back("VORTAMBLE_FRAMES=30");
+    // The splash sequence takes its start delay (2 s full screen) before the main loop.
+    env.push_back("VORTAMBLE_FRAMES=300");
     RunResult run = Start(env, 60);
-    ASSERT_TRUE(run.finished) << "the program ends after 30 frames";
+    ASSERT_TRUE(run.finished) << "the program ends after 300 frames";
     EXPECT_EQ(run.status, 0);
 
     std::string log = Log();
@@ -116,8 +119,9 @@ TEST_F(Program, RunsHeadlessToItsClosingLog)
 TEST_F(Program, ScriptedQuitKeysEndTheRun)
 {
     static const char* const scripts[] = {
-        "5 key ALT\n5 key F4\n6 keyup F4\n6 keyup ALT\n",            // the quit command
-        "5 key SHIFT\n5 key CONTROL\n5 key F5\n",                     // the log hotkey
+        // After the splash sequence's start delay, in the main loop.
+        "250 key ALT\n250 key F4\n251 keyup F4\n251 keyup ALT\n",    // the quit command
+        "250 key SHIFT\n250 key CONTROL\n250 key F5\n",               // the log hotkey
     };
     for (const char* text : scripts)
     {

@@ -60,7 +60,8 @@ TEST(LmoStartup, TheMainArchiveDecidesWhetherStartUpGoesOn)
                                     {"XDG_CONFIG_HOME", (root / "config").string()},
                                     {"SDL_VIDEODRIVER", "offscreen"},
                                     {"SDL_AUDIODRIVER", "dummy"},
-                                    {"VORTAMBLE_FRAMES", "2"}});
+                                    // past the splash sequence's start delay
+                                    {"VORTAMBLE_FRAMES", "300"}});
         EXPECT_EQ(run.status, c.status);
         std::ifstream log(root / "data/Tarnwick/Vortamble/Log.txt", std::ios::binary);
         std::stringstream text;

@@ -219,6 +219,16 @@ TEST_F(MeshDrawTest, RefusedImagesAreReportedAndNotKept)
     EXPECT_NE(std::string(boxes.clipboard).find("MESH_Load : MS1"), std::string::npos);
     LOG_Reopen();
     EXPECT_EQ(MESH_NewID(), 1);
+
+    // An empty id is no id: kept under an empty name, the slot would count as free.
+    APP_FatalReported = 0;
+    boxes.clipboard[0] = 0;
+    int live = MEM_LiveBlocks();
+    EXPECT_EQ(FixtureLoad("", BFM_Write(FixtureQuad())), 0);
+    EXPECT_EQ(MEM_LiveBlocks(), live);
+    EXPECT_NE(std::string(boxes.clipboard).find("MESH_Load : MS1"), std::string::npos);
+    LOG_Reopen();
+    EXPECT_EQ(MESH_Table[1].image, nullptr);
 }
 
 } // namespace

@@ -41,6 +41,58 @@ TEST_F(MeshTest, ReaderResolvesTheWritersImages)
     EXPECT_FLOAT_EQ(m.restPositions[2].x, 2.0f);
 }
 
+// The minimal image of the format notes, laid out by hand: one textured quad, 644 bytes. The
+// reader resolves it and the writer lays out the same model byte for byte.
+TEST_F(MeshTest, HandLaidQuadImageReadsAndMatchesTheWriter)
+{
+    std::vector<uint8_t> image(644, 0);
+    image[3] = 8;
+    FixturePut32(image, 0x28, 0x1D0);
+    FixturePut32(image, 0x2C, 4);
+    FixturePut32(image, 0x30, 0x260);
+    FixturePut32(image, 0x34, 6);
+    FixturePut32(image, 0x38, 0x26C);
+    FixturePut32(image, 0x3C, 1);
+    memcpy(&image[0x40], "TEX_MYMODEL", 11);
+    const float corners[4][2] = { { 0, 0 }, { 0, 1 }, { 1, 0 }, { 1, 1 } };
+    for (int v = 0; v < 4; v++)
+    {
+        const float words[9] = { corners[v][0], 0, corners[v][1], 0, 1, 0, 0, corners[v][0], corners[v][1] };
+        memcpy(&image[0x1D0 + 36 * v], words, 36);
+        const uint8_t colour[4] = { 0x80, 0x80, 0x80, 0xFF };
+        memcpy(&image[0x1D0 + 36 * v + 24], colour, 4);
+    }
+    const uint16_t indices[6] = { 0, 1, 2, 2, 1, 3 };
+    memcpy(&image[0x260], indices, sizeof indices);
+    const uint32_t sub[6] = { 0, 2, 0, 4, 0, 0 };
+    memcpy(&image[0x26C], sub, sizeof sub);
+
+    MeshImage m;
+    const char* reason = nullptr;
+    ASSERT_TRUE(MESH_ParseImage(image.data(), (int)image.size(), &m, &reason)) << reason;
+    EXPECT_EQ((uint8_t*)m.vertices, image.data() + 0x1D0);
+    EXPECT_EQ((uint8_t*)m.indices, image.data() + 0x260);
+    EXPECT_EQ((uint8_t*)m.subMeshes, image.data() + 0x26C);
+    EXPECT_EQ(m.vertexCount, 4);
+    EXPECT_EQ(m.indices[5], 3);
+    EXPECT_EQ(m.vertices[3].colour, 0xFF808080u);
+    EXPECT_FLOAT_EQ(m.vertices[1].z, 1.0f);
+    EXPECT_FLOAT_EQ(m.vertices[3].v, 1.0f);
+    EXPECT_EQ(m.subMeshes[0].primitives, 2);
+    EXPECT_EQ(m.subMeshes[0].vertexCount, 4);
+    EXPECT_STREQ(m.materialNames[0], "TEX_MYMODEL");
+    EXPECT_EQ(m.materialNames[1], nullptr);
+    EXPECT_EQ(m.bones, nullptr);
+
+    BfmModel model;
+    model.materials[0] = "TEX_MYMODEL";
+    for (int v = 0; v < 4; v++)
+        model.vertices.push_back(m.vertices[v]);
+    model.indices.assign(indices, indices + 6);
+    model.subMeshes.push_back(m.subMeshes[0]);
+    EXPECT_EQ(BFM_Write(model), image);
+}
+
 // One damaged field each; every one is refused before any array is used.
 TEST_F(MeshTest, ReaderRefusesDamagedImages)
 {
@@ -71,6 +123,12 @@ TEST_F(MeshTest, ReaderRefusesDamagedImages)
         { "rest positions past the end", true, [](std::vector<uint8_t>& i) { FixturePut32(i, BFM_AT_REST, (uint32_t)i.size() - 24); } },
         { "skin names bone 2 of 2", true, [](std::vector<uint8_t>& i) {
               FixturePut32(i, FixtureGet32(i, BFM_AT_SKIN) + 4, 2); } },
+        // Arrays that share bytes: the loader, the skinning and the bone bases write into the
+        // image after the checks, so no array may lie over the header or another array.
+        { "vertices over the header", false, [](std::vector<uint8_t>& i) { FixturePut32(i, BFM_AT_VERTICES, 0x40); } },
+        { "vertices over the indices and sub-meshes", false,
+          [](std::vector<uint8_t>& i) { FixturePut32(i, BFM_AT_VERTICES, BFM_HEADER_SIZE + BFM_VERTEX_SIZE); } },
+        { "skin over the bones", true, [](std::vector<uint8_t>& i) { FixturePut32(i, BFM_AT_SKIN, FixtureGet32(i, BFM_AT_BONES)); } },
     };
     for (const Case& c : cases)
     {
@@ -147,6 +205,12 @@ TEST_F(MeshTest, CopiesOfCopiesAndFreeingThem)
     EXPECT_EQ(MESH_Table[source].state, MESH_STATE_LOADED);
     EXPECT_EQ(MESH_Table[copy2].mesh.vertexCount, 4);
     EXPECT_EQ(MESH_Copy(copy, nullptr), 0);   // a freed slot has nothing to copy
+    // An empty name keeps the source's: a slot without a name would be handed out again.
+    int unnamed = MESH_Copy(source, "");
+    ASSERT_NE(unnamed, 0);
+    EXPECT_STREQ(MESH_Table[unnamed].name, "BFM_TWOBONES");
+    EXPECT_NE(MESH_NewID(), unnamed);
+    MESH_FreeCopy(unnamed);
     MESH_FreeCopy(copy2);
     EXPECT_EQ(MEM_LiveBlocks(), before);
     // Freed slots are handed out again.

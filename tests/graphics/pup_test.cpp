@@ -2,6 +2,8 @@
 // two-bone fixture to known positions, the puppet's life with its process; the animation table.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "graphics/pan.h"
 #include "graphics/pup.h"
 #include "mesh_fixtures.h"
@@ -84,6 +86,43 @@ TEST_F(PupTest, BonedMeshGetsACopyAndAPuppetThatSkinsToKnownPositions)
     ExpectNear(VertexAt(source, 1), rest[1]);
 }
 
+// A bone turned a quarter turn about z (its up from +y to -x), scaled by 2 along world x and
+// moved: points are taken from its rest frame into its pose, rest position first. Only the
+// inverse rest pose first, the pose's turn, then scale, then move, and the mirrored bases on
+// both sides give these positions.
+TEST_F(PupTest, TurnedScaledBoneCarriesItsVerticesFromTheRestFrame)
+{
+    int source = FixtureLoad("BFM_TWOBONES", BFM_Write(FixtureTwoBones(BONE_AT_PARENT)));
+    Process* p = WithMesh(source);
+    ASSERT_NE(p->puppet, nullptr);
+    BoneInstance& bone1 = p->puppet->instances[1];
+    bone1.position = Vector{ 0, 2, 0 };
+    bone1.up = Vector{ -1, 0, 0 };
+    bone1.forward = Vector{ 0, 0, 1 };
+    bone1.scale = Vector{ 2, 1, 1 };
+
+    PROC_Self = p;
+    PUP_Skin();
+    struct Case { Vector rest; Vector posed; };
+    const Case cases[] = {
+        { { 1, 0, 0 }, { 0, 2, 0 } },    // the bone's own rest position goes where the bone is
+        { { 1, 1, 0 }, { -2, 2, 0 } },   // one along the bone: along its new up, scaled in x
+        { { 2, 0, 0 }, { 0, 3, 0 } },    // one to its right turns up
+        { { 1, 0, 1 }, { 0, 2, 1 } },    // one ahead stays ahead
+    };
+    for (const Case& c : cases)
+    {
+        Vector got;
+        MTX_TransformPointSafe(&PUP_BoneMatrices[1], &c.rest, &got);
+        ExpectNear(got, c.posed);
+    }
+    // Vertex 1 follows bone 1 alone, vertex 2 = (2, 1, 0) half bone 0 (still at rest) and half
+    // bone 1 (to (-2, 3, 0)).
+    ExpectNear(VertexAt(p->mesh, 1), Vector{ -2, 2, 0 });
+    ExpectNear(VertexAt(p->mesh, 2), Vector{ 0, 2, 0 });
+    ExpectNear(bone1.forward, Vector{ 0, 0, 1 });
+}
+
 // Where a child bone goes for each attachment kind, in the rest pose and after its parent moved.
 TEST_F(PupTest, ChildBonesFollowTheirAttachmentKind)
 {
@@ -162,6 +201,39 @@ TEST_F(PupTest, MeshChangesKeepOrFreeThePuppetAndTheCopy)
     PROC_SetMesh(p, bonesB, true);
     PROC_DestroyAll();                       // destruction frees puppet and copy
     EXPECT_EQ(MEM_LiveBlocks(), loaded);
+}
+
+// An id whose slot holds no mesh gives no mesh: kept, it would name the copy that later takes
+// the slot, and this process's end would free another process's copy.
+TEST_F(PupTest, AnIdWithoutAMeshGivesNoMesh)
+{
+    int bones = FixtureLoad("BFM_BONES", BFM_Write(FixtureTwoBones()));
+    int quad = FixtureLoad("BFM_QUAD", BFM_Write(FixtureQuad()));
+    const int empty = 40;
+    ASSERT_EQ(MESH_Slot(empty), nullptr);
+
+    Process* p = WithMesh(quad);
+    PROC_SetMesh(p, empty, true);
+    EXPECT_EQ(p->mesh, 0);
+    PROC_SetMesh(p, empty, true);
+    EXPECT_EQ(p->mesh, 0);
+
+    // Every slot up to the empty one in use: the next copy takes it.
+    for (int i = 1; i < empty; i++)
+        if (!MESH_Table[i].name[0])
+            strcpy(MESH_Table[i].name, "TAKEN");
+    Process* q = WithMesh(bones);
+    EXPECT_EQ(q->mesh, empty);
+    PROC_RunAll();   // both bodies start
+    int live = MEM_LiveBlocks();
+    PROC_Kill(p);
+    for (int i = 0; i < PROC_KILL_PASSES; i++)
+        PROC_RunAll();
+    EXPECT_EQ(MEM_LiveBlocks(), live - 2);   // p's record and frame only
+    EXPECT_EQ(MESH_Table[empty].state, MESH_STATE_COPY);
+    for (int i = 1; i < empty; i++)
+        if (strcmp(MESH_Table[i].name, "TAKEN") == 0)
+            MESH_Table[i].name[0] = 0;
 }
 
 // Images whose bone links cannot be posed are refused.

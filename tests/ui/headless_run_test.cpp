@@ -1,0 +1,59 @@
+// The game run headless: with the built archive it reaches its language and fonts and its main
+// loop; without a language file start-up stops.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "support/run_program.h"
+#include "ui_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct GameRun
+{
+    int status;
+    std::string log;
+};
+
+GameRun Start(const fs::path& root, const fs::path& archive)
+{
+    fs::path game = root / "game";
+    fs::create_directories(game);
+    fs::copy_file(VORTAMBLE_GAME_DIR "/vortamble", game / "vortamble");
+    fs::copy_file(archive, game / "Vortamble.lmo");
+    RunResult run = RunProgram((game / "vortamble").string(), {}, root, game.string(),
+                               {{"ASAN_OPTIONS", "detect_leaks=0"},
+                                {"XDG_DATA_HOME", (root / "data").string()},
+                                {"XDG_CONFIG_HOME", (root / "config").string()},
+                                {"SDL_VIDEODRIVER", "offscreen"},
+                                {"SDL_AUDIODRIVER", "dummy"},
+                                {"VORTAMBLE_FIXED_MS", "10"},
+                                // past the splash sequence's start delay
+                                {"VORTAMBLE_FRAMES", "300"}});
+    std::ifstream in(root / "data/Tarnwick/Vortamble/Log.txt", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return {run.status, text.str()};
+}
+
+TEST_F(UiTest, HeadlessRunReadsTheLanguageAndFonts)
+{
+    GameRun run = Start(dir / "built", VORTAMBLE_GAME_DIR "/Vortamble.lmo");
+    EXPECT_EQ(run.status, 0) << run.log;
+    EXPECT_EQ(run.log.find("language"), std::string::npos) << run.log;
+    EXPECT_EQ(run.log.find("Report :"), std::string::npos) << run.log;
+    EXPECT_NE(run.log.find("Closing Log"), std::string::npos) << run.log;
+}
+
+TEST_F(UiTest, HeadlessRunWithoutALanguageFileStops)
+{
+    OpenArchives({});   // the game id alone
+    GameRun run = Start(dir / "bare", dir / "archives" / "Vortamble.lmo");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.log.find("Could not find main language file."), std::string::npos) << run.log;
+}
+
+}  // namespace
