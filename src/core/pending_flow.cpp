@@ -2,6 +2,7 @@
 // built. The flags here are the ones start-up writes; the game flow will own them.
 #include "core/pending_flow.h"
 #include "core/app.h"
+#include "graphics/mtl.h"
 
 float PLAY_GameSpeed = 1.0f;
 uint8_t FE_PlayerPagesOpen;
@@ -79,10 +80,12 @@ void FE_SetState(int state)
 
 // Waits for the screens: the requested state change after its fade.
 void FE_UpdateState() {}
-// Waits for the screens: the current screen, the level, the batches, pages and interface. Of
-// the screens' frame only its log hotkey test runs yet.
+// Waits for the screens: the current screen, the level, pages and interface. Of the screens'
+// frame only the material batches (everything added to them this frame must be drawn before the
+// frame memory is reused) and its log hotkey test run yet.
 void FE_Frame()
 {
+    MTL_RenderAll();
     APP_CheckLogHotkey();
 }
 // Waits for the loading screen: its two textures.

@@ -241,8 +241,11 @@ int TEX_CreateFromMemory(int index, const void* data, int size)
         pixels = resized.data();
     }
 
+    // The device texture keeps whatever alpha the pixels carry: DXT1's transparent texels
+    // still cut holes under the alpha test, although the texture does not count as having alpha.
+    bool opaqueSource = image.format == IMG_FORMAT_RGB24 || image.format == IMG_FORMAT_XRGB32;
     GPU_Texture* texture = nullptr;
-    GPU_Result result = DEV_Device->CreateTexture(width, height, image.hasAlpha ? GPU_FORMAT_ARGB8 : GPU_FORMAT_XRGB8,
+    GPU_Result result = DEV_Device->CreateTexture(width, height, opaqueSource ? GPU_FORMAT_XRGB8 : GPU_FORMAT_ARGB8,
                                                   pixels, &texture);
     int sourceW = image.width, sourceH = image.height;
     bool hasAlpha = image.hasAlpha;

@@ -45,7 +45,8 @@ inline Bytes MakeBMP(int width, int height, int bits, uint32_t compression, cons
 
 inline Bytes MakeDDS(uint32_t width, uint32_t height, const char* fourCC, const Bytes& blocks)
 {
-    Bytes b(128, 0);
+    // Sized once: growing the vector by an insert trips a false out-of-bounds warning of g++ 12.
+    Bytes b(128 + blocks.size(), 0);
     memcpy(b.data(), "DDS ", 4);
     Put32(b, 4, 124);
     Put32(b, 8, 0x1007);
@@ -54,7 +55,8 @@ inline Bytes MakeDDS(uint32_t width, uint32_t height, const char* fourCC, const 
     Put32(b, 76, 32);
     Put32(b, 80, 0x4);
     memcpy(b.data() + 84, fourCC, 4);
-    b.insert(b.end(), blocks.begin(), blocks.end());
+    if (!blocks.empty())
+        memcpy(b.data() + 128, blocks.data(), blocks.size());
     return b;
 }
 

@@ -1,6 +1,7 @@
 // Screen and world quads: colour packing, the setters' geometry, clipping, the mouse tests and
 // the immediate draws.
 #include "gfx_fixture.h"
+#include "image_files.h"
 
 #include <cmath>
 #include <numbers>
@@ -432,6 +433,34 @@ TEST_F(MaterialGLTest, ScreenQuadsThroughMaterials)
     EXPECT_PIXEL(At(px, 50, 40), 127, 127, 0, 3);
 }
 
+// One DXT1 block. Colour 0 blue below colour 1 red: three colours and transparent black; texels 0
+// and 1 of each row take colour 0, texels 2 and 3 the transparent one.
+const image_files::Bytes kHalfTransparentDXT1 = { 0x1F, 0x00, 0x00, 0xF8, 0xF0, 0xF0, 0xF0, 0xF0 };
+
+// A DXT1 texture does not count as having alpha, yet its transparent texels cut holes under the
+// alpha test: the left half of the texture is blue, the right half transparent black.
+TEST_F(MaterialGLTest, TransparentTexelsOfDXT1AreCutByTheAlphaTest)
+{
+    const image_files::Bytes file = image_files::MakeDDS(4, 4, "DXT1", kHalfTransparentDXT1);
+    int texture = TEX_Load_MEM("TEX_GLDXT1", file.data(), (int)file.size());
+    ASSERT_NE(texture, 0);
+    EXPECT_EQ(TEX_Slots[texture].hasAlpha, 0);
+    Material("MTL_GL_DXT1", "#MRM(QUAD_PRCT) #ORDER(ALPHA) #TEX0(TEX_GLDXT1) #BLEND(BLEND_ALPHA)");
+    MTL_ParseAll();
+
+    device->Clear(GPU_CLEAR_TARGET | GPU_CLEAR_ZBUFFER, 0xFF00FF00, 1.0f, 0);
+    SPR_SetZ(0.5f);
+    SPR_SetRect(0, 0, 1, 1);
+    SPR_SetUV(0, 0, 1, 1);
+    SPR_SetColour(0.5f, 0.5f, 0.5f, 1);
+    MTL_Get(MTL_Find("MTL_GL_DXT1"))->AddQuadArray(ScreenQuad);
+    MTL_RenderAll();
+
+    auto px = Read();
+    EXPECT_PIXEL(At(px, 10, GL_H / 2), 0, 0, 254, 3);
+    EXPECT_PIXEL(At(px, GL_W - 10, GL_H / 2), 0, 255, 0, 0);
+}
+
 // A world quad on the floor under the camera covers the middle of the picture.
 TEST_F(MaterialGLTest, WorldQuadThroughTheCamera)
 {
@@ -452,6 +481,40 @@ TEST_F(MaterialGLTest, WorldQuadThroughTheCamera)
     auto px = Read();
     EXPECT_PIXEL(At(px, GL_W / 2, GL_H / 2), 254, 127, 0, 3);
     EXPECT_PIXEL(At(px, 1, 1), 0, 0, 0, 0);
+}
+
+// The scene light is given in world space, whatever the view: a light shining straight down
+// lights the floor fully under the camera that looks down, one along the floor not at all.
+TEST_F(MaterialGLTest, TheLightShinesInWorldSpace)
+{
+    Material("MTL_GL_LITFLOOR", "#MRM(QUAD_PNCT) #ORDER(GROUND)");
+    MTL_ParseAll();
+    Camera.target = { 0, 150, 0 };
+    CAM_ViewDir = { 0, -1, 0 };
+    CAM_ViewUp = { 0, 0, 1 };
+    CAM_Update();
+    const struct
+    {
+        const char* name;
+        Vector direction;
+        int expected;
+    } cases[] = { { "down", { 0, -1, 0 }, 127 }, { "along x", { 1, 0, 0 }, 0 }, { "along -z", { 0, 0, -1 }, 0 } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        device->Clear(GPU_CLEAR_TARGET | GPU_CLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+        LIGHT_SetLighting(true);
+        LIGHT_SetDirectional(&c.direction, 0.5f, 0.5f, 0.5f, 0, 0, 0, 0);
+        QUAD_SetCorners({ -20, 0, 20 }, { 20, 0, 20 }, { -20, 0, -20 }, { 20, 0, -20 });
+        QUAD_SetNormal({ 0, 1, 0 });
+        QUAD_SetColour(0.5f, 0.5f, 0.5f, 1);
+        QUAD_SetUV(0, 0, 1, 1);
+        MTL_Get(MTL_Find("MTL_GL_LITFLOOR"))->AddQuadArray(WorldQuad);
+        MTL_RenderAll();
+        auto px = Read();
+        EXPECT_PIXEL(At(px, GL_W / 2, GL_H / 2), c.expected, c.expected, c.expected, 3);
+    }
+    LIGHT_SetLighting(false);
 }
 
 }  // namespace

@@ -77,7 +77,8 @@ TEST_F(TexTest, IndexBeyondTheTableIsFatalAndZeroIsNone)
 }
 
 // Has-alpha follows the source format: alpha PNGs, 16-bit BMPs and DXT5 have it; JPEGs, 24-bit
-// BMPs and DXT1 (even with its one-bit alpha) do not. The device texture follows suit.
+// BMPs and DXT1 (even with its one-bit alpha) do not. The device texture drops alpha only where
+// the source has none, so DXT1's transparent texels stay transparent.
 TEST_F(TexTest, HasAlphaAndSizeComeFromTheSourceImage)
 {
     const Bytes dxtBlock = { 0x1F, 0x00, 0x00, 0xF8, 0xE4, 0, 0, 0 };
@@ -89,14 +90,16 @@ TEST_F(TexTest, HasAlphaAndSizeComeFromTheSourceImage)
         Bytes file;
         bool alpha;
         float w, h;
+        GPU_Format deviceFormat;
     } cases[] = {
-        { "PNG RGBA", Png(3, 2, true), true, 3, 2 },
-        { "PNG RGB", Png(5, 1, false), false, 5, 1 },
-        { "BMP 16-bit", MakeBMP(2, 2, 16, 0, {}, Bytes(8, 0x55)), true, 2, 2 },
-        { "BMP 24-bit", MakeBMP(2, 1, 24, 0, {}, Bytes(8, 0x55)), false, 2, 1 },
-        { "JPEG", MakeJPEG(8, 8, false, Bytes(8 * 8 * 3, 0x40)), false, 8, 8 },
-        { "DDS DXT1", MakeDDS(4, 4, "DXT1", dxtBlock), false, 4, 4 },
-        { "DDS DXT5", MakeDDS(4, 8, "DXT5", [&] { Bytes b = dxt5Block; b.insert(b.end(), dxt5Block.begin(), dxt5Block.end()); return b; }()), true, 4, 8 },
+        { "PNG RGBA", Png(3, 2, true), true, 3, 2, GPU_FORMAT_ARGB8 },
+        { "PNG RGB", Png(5, 1, false), false, 5, 1, GPU_FORMAT_XRGB8 },
+        { "BMP 16-bit", MakeBMP(2, 2, 16, 0, {}, Bytes(8, 0x55)), true, 2, 2, GPU_FORMAT_ARGB8 },
+        { "BMP 24-bit", MakeBMP(2, 1, 24, 0, {}, Bytes(8, 0x55)), false, 2, 1, GPU_FORMAT_XRGB8 },
+        { "BMP 32-bit", MakeBMP(1, 1, 32, 0, {}, Bytes(4, 0x55)), false, 1, 1, GPU_FORMAT_XRGB8 },
+        { "JPEG", MakeJPEG(8, 8, false, Bytes(8 * 8 * 3, 0x40)), false, 8, 8, GPU_FORMAT_XRGB8 },
+        { "DDS DXT1", MakeDDS(4, 4, "DXT1", dxtBlock), false, 4, 4, GPU_FORMAT_ARGB8 },
+        { "DDS DXT5", MakeDDS(4, 8, "DXT5", [&] { Bytes b = dxt5Block; b.insert(b.end(), dxt5Block.begin(), dxt5Block.end()); return b; }()), true, 4, 8, GPU_FORMAT_ARGB8 },
     };
     int n = 0;
     for (const auto& c : cases)
@@ -110,7 +113,7 @@ TEST_F(TexTest, HasAlphaAndSizeComeFromTheSourceImage)
         EXPECT_FLOAT_EQ(TEX_Slots[index].height, c.h);
         const GPU_FakeCall* create = GPU_FakeFind(record.get(), GPU_CALL_CREATE_TEXTURE, n - 1);
         ASSERT_NE(create, nullptr);
-        EXPECT_EQ(create->c, (uint32_t)(c.alpha ? GPU_FORMAT_ARGB8 : GPU_FORMAT_XRGB8));
+        EXPECT_EQ(create->c, (uint32_t)c.deviceFormat);
     }
     EXPECT_EQ(APP_Quit, 0);
 }
