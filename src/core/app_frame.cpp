@@ -8,11 +8,11 @@
 #include "graphics/cam.h"
 #include "graphics/dev.h"
 #include "graphics/rs.h"
-#include "core/pending_process.h"
 #include "ui/txt.h"
 #include "core/pending_window.h"
 #include "core/pending_world.h"
 #include "graphics/pup.h"
+#include "process/pfx.h"
 #include "process/proc.h"
 
 /*

@@ -7,7 +7,7 @@
 #include "core/mem.h"
 #include "graphics/mesh.h"
 #include "graphics/pup.h"
-#include "process/pending_particles.h"
+#include "process/pfx.h"
 
 Process PROC_List;
 Process* PROC_Self;
