@@ -169,7 +169,8 @@ FX_DrawArc
 At least four segments, and no more than FX_ARC_MAX_SEGMENTS however long the arc or short its
 segments. The envelope sin(u pi) is held at 0 where single precision takes it just below (at
 the far end, sin of pi in floats is about -9e-8): a negative width would mean "keep the width",
-and the tapered arc would end as wide as its last segment instead of at a point.
+and the tapered arc would end as wide as its last segment instead of at a point. The last point
+is the far end itself: from + D x 1 can miss it by a rounding step.
 ====================
 */
 void FX_DrawArc(const Vector& from, const Vector& to, bool taper)
@@ -193,7 +194,7 @@ void FX_DrawArc(const Vector& from, const Vector& to, bool taper)
         float e = sinf(u * FX_PI);
         if (e < 0.0f)
             e = 0.0f;
-        Vector p = VEC_Add(from, VEC_Scale(span, u));
+        Vector p = i == n ? to : VEC_Add(from, VEC_Scale(span, u));
         if (s_amplitude != 0.0f)
             p = VEC_Add(p, VEC_Scale(s_axis, e * s_amplitude * sinf(u * s_frequency * 2.0f * FX_PI + s_phase)));
         if (s_wobble != 0.0f)

@@ -204,6 +204,27 @@ TEST_F(FxTest, AShortArcHasFivePointsAndEndsAtItsEndsWhateverItsWaveAndWobble)
     EXPECT_GT(fabsf(mid.y), 0.1f);
 }
 
+// The far end is met exactly even where from + (to - from) rounds away from it (here in x).
+TEST_F(FxTest, ATaperedArcEndsExactlyAtItsFarEnd)
+{
+    const Vector from = { -2.9f, 0.0f, 1.0f }, to = { 7.3f, 0.0f, 1.0f };
+    const Vector axis = { 0.0f, 1.0f, 0.0f };
+    FX_ArcWave(0.5f, 2.0f, 0.3f, &axis);
+    FX_ArcWobble(0.2f, true);
+    FX_RibbonWidth(1.0f);
+    FX_DrawArc(from, to, true);
+    std::vector<PNCT_Vect> v = Draw();
+    ASSERT_GT(Quads(v), 0);
+    int last = Quads(v) - 1;
+    for (int corner : { 2, 3 })
+    {
+        const PNCT_Vect& c = QuadCorner(v, last, corner);
+        EXPECT_EQ(c.x, to.x);
+        EXPECT_EQ(c.y, to.y);
+        EXPECT_EQ(c.z, to.z);
+    }
+}
+
 TEST_F(FxTest, ATaperedArcIsWidestInTheMiddleAndAPointAtBothEnds)
 {
     FX_RibbonWidth(2.0f);
