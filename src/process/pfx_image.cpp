@@ -376,12 +376,13 @@ PFX_Register
 The slots from 1 on are searched while they hold a name: the slot of the same name is reused,
 else the first free one is taken. A slot that already has an image keeps it. A refused image
 takes no slot, so starting its name later does nothing rather than something half made. The
-entry's buffer is the registry's: it is freed once parsed, or when it is not needed.
+entry's buffer is the registry's: it is freed once parsed, or when it is not needed. An empty
+name is refused: its row would look free to every later search and hand them its slot.
 ====================
 */
 int PFX_Register(const char* name, void* data, int size)
 {
-    if (!name || strlen(name) >= PFX_NAME_SIZE)
+    if (!name || !name[0] || strlen(name) >= PFX_NAME_SIZE)
     {
         if (data)
             MEM_Free(data, "PFX_Register");
