@@ -1,6 +1,7 @@
 // Effect images: a written image read back into its templates, the registry's slots, the curves,
 // and images that break the format refused whole.
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -90,6 +91,72 @@ TEST_F(PfxTest, AWrittenImageReadsBackIntoItsTemplates)
     EXPECT_EQ(p->frameMode, 3);
 }
 
+// The example layout byte by byte: a distinct value poked at a fixed place of the image is
+// read back as the field that lives there.
+TEST_F(PfxTest, EveryFieldIsReadFromItsPlaceInTheExampleLayout)
+{
+    struct Case
+    {
+        size_t at;
+        float value;
+        std::function<float(const PFX_ImageHeader*)> field;
+    };
+    auto S = [](const PFX_ImageHeader* i) { return i->spawners[0]; };
+    auto P = [](const PFX_ImageHeader* i) { return i->particles[0]; };
+    const Case cases[] = {
+        { 252 + 0x24, 0.375f, [](const PFX_ImageHeader* i) { return i->emitters[0]->startDelay; } },
+        { 252 + 0x2C, 0.625f, [](const PFX_ImageHeader* i) { return i->emitters[0]->interval; } },
+        { 252 + 0x4C + 8, 0.5f, [](const PFX_ImageHeader* i) { return i->emitters[0]->forward.z; } },
+        { 352 + 0x2C, 0.875f, [=](const PFX_ImageHeader* i) { return S(i)->extraLife; } },
+        { 828, -0.5f, [=](const PFX_ImageHeader* i) { return S(i)->rate.times[0]; } },
+        { 836, 7.0f, [=](const PFX_ImageHeader* i) { return S(i)->rate.values[0]; } },
+        { 844, 8.0f, [=](const PFX_ImageHeader* i) { return S(i)->rate.values2[0]; } },
+        { 852, -0.25f, [=](const PFX_ImageHeader* i) { return S(i)->particleLife.times[0]; } },
+        { 932, 0.75f, [=](const PFX_ImageHeader* i) { return S(i)->blend.values[0]; } },
+        { 976, 9.0f, [=](const PFX_ImageHeader* i) { return S(i)->offsetSize.z[1]; } },
+        { 1040, 11.0f, [=](const PFX_ImageHeader* i) { return S(i)->jitter.z[1]; } },
+        { 1064, 12.0f, [=](const PFX_ImageHeader* i) { return S(i)->speed.values2[1]; } },
+        { 608 + 0x50, 0.125f, [=](const PFX_ImageHeader* i) { return P(i)->dragTime; } },
+        { 608 + 0xC4, 0.25f, [=](const PFX_ImageHeader* i) { return P(i)->cellHeight; } },
+        { 608 + 0xD4, 0.0625f, [=](const PFX_ImageHeader* i) { return P(i)->frameInterval; } },
+        { 1072, -1.0f, [=](const PFX_ImageHeader* i) { return P(i)->size.times[0]; } },
+        { 1100, 13.0f, [=](const PFX_ImageHeader* i) { return P(i)->spin.values[1]; } },
+        { 1112, 0.9f, [=](const PFX_ImageHeader* i) { return P(i)->colour1.r[0]; } },
+        { 1180, 0.3f, [=](const PFX_ImageHeader* i) { return P(i)->colour2.a[1]; } },
+    };
+    const std::vector<uint8_t> base = Example().Write();
+    ASSERT_EQ(base.size(), 1188u);
+    for (const Case& c : cases)
+    {
+        std::vector<uint8_t> bytes = base;
+        uint32_t bits;
+        memcpy(&bits, &c.value, 4);
+        for (int k = 0; k < 4; k++)
+            bytes[c.at + k] = (uint8_t)(bits >> (8 * k));
+        PFX_Reset();
+        int slot = PFX_Register("PFX_EXAMPLE", Block(bytes), (int)bytes.size());
+        ASSERT_NE(slot, 0) << "byte " << c.at;
+        EXPECT_EQ(c.field(PFX_Registry[slot].image), c.value) << "byte " << c.at;
+    }
+
+    // The integers and bytes of the templates.
+    std::vector<uint8_t> bytes = base;
+    bytes[352 + 0x5D] = 1;          // uniform scale
+    bytes[608 + 0x54] = 0;          // take the spawner's colour
+    bytes[252 + 0x58 + 4] = 77;     // the spawner's green
+    bytes[608 + 0xD0] = 2;          // frame mode
+    bytes[1184] = 0;                // the particle's byte block stays empty
+    PFX_Reset();
+    int slot = PFX_Register("PFX_EXAMPLE", Block(bytes), (int)bytes.size());
+    ASSERT_NE(slot, 0);
+    const PFX_ImageHeader* image = PFX_Registry[slot].image;
+    EXPECT_EQ(image->spawners[0]->uniformScale, 1);
+    EXPECT_EQ(image->particles[0]->takeSpawnerColour, 0);
+    EXPECT_EQ(image->emitters[0]->green, 77);
+    EXPECT_EQ(image->particles[0]->frameMode, 2);
+    EXPECT_EQ(image->particles[0]->bytes, nullptr);
+}
+
 TEST_F(PfxTest, ByteBlocksAreKeptAndTheArraysAfterThemStillRead)
 {
     PfxEffect e = Simple();
@@ -142,6 +209,18 @@ TEST_F(PfxTest, FortyNineEffectsFillTheRegistry)
     EXPECT_EQ(MEM_LiveBlocks(), live);
     EXPECT_EQ(PFX_Find("PFX_ONE_TOO_MANY"), 0);
     EXPECT_EQ(PFX_StartIndex(0, Vector{}, Vector{ 0, 1, 0 }, Vector{ 0, 0, 1 }), 0);
+}
+
+// A nameless image takes no slot; were it to, its row would look free and swallow every later
+// effect.
+TEST_F(PfxTest, AnEffectWithoutANameIsNotRegistered)
+{
+    int live = MEM_LiveBlocks();
+    EXPECT_EQ(Register("", Simple()), 0);
+    EXPECT_EQ(MEM_LiveBlocks(), live);
+    EXPECT_EQ(Register("PFX_POP", Simple()), 1);
+    EXPECT_EQ(Register("PFX_BURST", Simple()), 2);
+    EXPECT_NE(PFX_Registry[2].image, PFX_Registry[1].image);
 }
 
 TEST_F(PfxTest, ReplacingAMaterialTouchesOnlyThatEffectsTemplatesOfThatMaterial)
