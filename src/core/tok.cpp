@@ -183,6 +183,33 @@ char* TOK_ReadWord(char* buffer, int size)
     return buffer;
 }
 
+// Copies the bytes up to the closing quote (or the end of the text) into buffer after its first
+// used characters, as many as fit beside the terminator, each byte a Latin-1 character; returns
+// the characters now used.
+template <typename Char>
+static int CopyQuoted(Char* buffer, int size, int used)
+{
+    while (*s_cursor && *s_cursor != '"')
+    {
+        if (used + 1 < size)
+            buffer[used++] = (Char)(unsigned char)*s_cursor;
+        s_cursor++;
+    }
+    return used;
+}
+
+// Ends a quoted string of used characters: terminates it, steps over the closing quote if there
+// is one and skips the separators after it.
+template <typename Char>
+static Char* CloseQuoted(Char* buffer, int used)
+{
+    buffer[used] = 0;
+    if (*s_cursor == '"')
+        s_cursor++;
+    TOK_SkipSeparators();
+    return buffer;
+}
+
 /*
 =====================
 TOK_ReadString
@@ -200,18 +227,7 @@ char* TOK_ReadString(char* buffer, int size)
     if (!s_cursor || *s_cursor != '"' || size <= 0)
         return nullptr;
     s_cursor++;
-    int used = 0;
-    while (*s_cursor && *s_cursor != '"')
-    {
-        if (used + 1 < size)
-            buffer[used++] = *s_cursor;
-        s_cursor++;
-    }
-    buffer[used] = 0;
-    if (*s_cursor == '"')
-        s_cursor++;
-    TOK_SkipSeparators();
-    return buffer;
+    return CloseQuoted(buffer, CopyQuoted(buffer, size, 0));
 }
 
 /*
@@ -258,18 +274,9 @@ char16_t* TOK_ReadWString(char16_t* buffer, int size)
     else
     {
         s_cursor++;
-        while (*s_cursor && *s_cursor != '"')
-        {
-            if (used + 1 < size)
-                buffer[used++] = (char16_t)(unsigned char)*s_cursor;
-            s_cursor++;
-        }
+        used = CopyQuoted(buffer, size, used);
     }
-    buffer[used] = 0;
-    if (*s_cursor == '"')
-        s_cursor++;
-    TOK_SkipSeparators();
-    return buffer;
+    return CloseQuoted(buffer, used);
 }
 
 /*
