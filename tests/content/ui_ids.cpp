@@ -9,6 +9,7 @@
 #include "platform/gpu.h"
 #include "platform/sys.h"
 #include "ui/txt.h"
+#include "support/present_params.h"
 
 static const char* const UI_IDS[] = {
     "TXT_LANGUAGE",
@@ -51,14 +52,7 @@ protected:
         GPU_UseFake(record.get());
         GPU_Adapter* adapter = GPU_CreateAdapter(nullptr);
         ASSERT_NE(adapter, nullptr);
-        GPU_PresentParams params = {};
-        params.backBufferWidth = 800;
-        params.backBufferHeight = 600;
-        params.backBufferFormat = GPU_FORMAT_XRGB8;
-        params.backBufferCount = 1;
-        params.swapEffect = GPU_SWAP_COPY_VSYNC;
-        params.windowed = true;
-        params.depthBits = 24;
+        GPU_PresentParams params = TestPresentParams(800, 600);
         DEV_Device = nullptr;
         ASSERT_EQ(adapter->CreateDevice(params, &DEV_Device), GPU_OK);
         TEX_Init();

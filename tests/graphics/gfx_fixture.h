@@ -23,6 +23,7 @@
 #include "graphics/tex.h"
 #include "platform/gpu.h"
 #include "platform/sys.h"
+#include "support/present_params.h"
 
 struct GfxTest : ::testing::Test
 {
@@ -49,14 +50,7 @@ struct GfxTest : ::testing::Test
         record->user = this;
         GPU_UseFake(record.get());
         GPU_Adapter* adapter = GPU_CreateAdapter(nullptr);
-        GPU_PresentParams params = {};
-        params.backBufferWidth = CFG_Width;
-        params.backBufferHeight = CFG_Height;
-        params.backBufferFormat = GPU_FORMAT_XRGB8;
-        params.backBufferCount = 1;
-        params.swapEffect = GPU_SWAP_COPY_VSYNC;
-        params.windowed = true;
-        params.depthBits = 24;
+        GPU_PresentParams params = TestPresentParams(CFG_Width, CFG_Height);
         DEV_Device = nullptr;
         ASSERT_NE(adapter, nullptr);
         ASSERT_EQ(adapter->CreateDevice(params, &DEV_Device), GPU_OK);

@@ -7,6 +7,7 @@
 #include <vector>
 #include "platform/gpu.h"
 #include "graphics/vertex.h"
+#include "support/present_params.h"
 
 namespace {
 
@@ -14,20 +15,6 @@ enum { W = 64, H = 48 };
 
 GPU_Device* g_device = nullptr;
 SDL_Window* g_window = nullptr;
-
-GPU_PresentParams Params(int w, int h)
-{
-    GPU_PresentParams p = {};
-    p.backBufferWidth = w;
-    p.backBufferHeight = h;
-    p.backBufferFormat = GPU_FORMAT_XRGB8;
-    p.backBufferCount = 1;
-    p.swapEffect = GPU_SWAP_COPY_VSYNC;
-    p.window = g_window;
-    p.windowed = true;
-    p.depthBits = 24;
-    return p;
-}
 
 class GLDeviceTest : public ::testing::Test
 {
@@ -41,13 +28,13 @@ protected:
         g_window = SDL_CreateWindow("gl test", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
         GPU_Adapter* adapter = g_window ? GPU_CreateAdapter(g_window) : nullptr;
         if (adapter)
-            adapter->CreateDevice(Params(W, H), &g_device);
+            adapter->CreateDevice(TestPresentParams(W, H, g_window), &g_device);
     }
 
     void SetUp() override
     {
         ASSERT_NE(g_device, nullptr) << "no OpenGL device under the offscreen driver";
-        ASSERT_EQ(g_device->Reset(Params(W, H)), GPU_OK);
+        ASSERT_EQ(g_device->Reset(TestPresentParams(W, H, g_window)), GPU_OK);
         ASSERT_EQ(g_device->BeginScene(), GPU_OK);
         // The states the program's frames start from: modulate 2x, blending on, one/zero.
         g_device->SetStageState(0, GPU_TSS_COLOUR_OP, GPU_TOP_MODULATE_2X);
@@ -304,7 +291,7 @@ TEST_F(GLDeviceTest, IndexedDrawsFromBuffersAndRefusesIndicesOutOfRange)
 
 TEST_F(GLDeviceTest, ResetChangesTheBackBufferSizeInTheMiddleOfAScene)
 {
-    ASSERT_EQ(g_device->Reset(Params(32, 16)), GPU_OK);
+    ASSERT_EQ(g_device->Reset(TestPresentParams(32, 16, g_window)), GPU_OK);
     g_device->Clear(GPU_CLEAR_TARGET, 0xFF00FF00, 1.0f, 0);
     std::vector<uint8_t> px(32 * 16 * 4);
     ASSERT_EQ(g_device->ReadBackBuffer(px.data(), 32, 16), GPU_OK);

@@ -16,6 +16,7 @@
 #include "graphics/tex.h"
 #include "mesh_fixtures.h"
 #include "process/proc.h"
+#include "support/present_params.h"
 
 namespace {
 
@@ -39,15 +40,7 @@ GPU_Device* OpenGLDevice()
     if (!window)
         window = SDL_CreateWindow("mesh test", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
     GPU_Adapter* adapter = window ? GPU_CreateAdapter(window) : nullptr;
-    GPU_PresentParams p = {};
-    p.backBufferWidth = W;
-    p.backBufferHeight = H;
-    p.backBufferFormat = GPU_FORMAT_XRGB8;
-    p.backBufferCount = 1;
-    p.swapEffect = GPU_SWAP_COPY_VSYNC;
-    p.window = window;
-    p.windowed = true;
-    p.depthBits = 24;
+    GPU_PresentParams p = TestPresentParams(W, H, window);
     if (adapter && adapter->CreateDevice(p, &device) == GPU_OK && device->Reset(p) == GPU_OK)
         return device;
     device = nullptr;

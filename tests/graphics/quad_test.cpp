@@ -294,6 +294,7 @@ TEST_F(QuadTest, WorldQuadSetters)
 
 #include "graphics/cam.h"
 #include "graphics/quad.h"
+#include "support/present_params.h"
 
 namespace {
 
@@ -330,15 +331,7 @@ struct MaterialGLTest : ::testing::Test
         window = SDL_CreateWindow("materials", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
         GPU_UseFake(nullptr);
         GPU_Adapter* adapter = window ? GPU_CreateAdapter(window) : nullptr;
-        GPU_PresentParams p = {};
-        p.backBufferWidth = GL_W;
-        p.backBufferHeight = GL_H;
-        p.backBufferFormat = GPU_FORMAT_XRGB8;
-        p.backBufferCount = 1;
-        p.swapEffect = GPU_SWAP_COPY_VSYNC;
-        p.window = window;
-        p.windowed = true;
-        p.depthBits = 24;
+        GPU_PresentParams p = TestPresentParams(GL_W, GL_H, window);
         if (adapter)
             adapter->CreateDevice(p, &device);
     }

@@ -26,6 +26,7 @@
 #include "graphics/tex.h"
 #include "process/pfx.h"
 #include "process/proc.h"
+#include "support/present_params.h"
 
 namespace {
 
@@ -91,15 +92,7 @@ protected:
             return;
         g_window = SDL_CreateWindow("effects", 0, 0, W, H, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
         GPU_Adapter* adapter = g_window ? GPU_CreateAdapter(g_window) : nullptr;
-        GPU_PresentParams params = {};
-        params.backBufferWidth = W;
-        params.backBufferHeight = H;
-        params.backBufferFormat = GPU_FORMAT_XRGB8;
-        params.backBufferCount = 1;
-        params.swapEffect = GPU_SWAP_COPY_VSYNC;
-        params.window = g_window;
-        params.windowed = true;
-        params.depthBits = 24;
+        GPU_PresentParams params = TestPresentParams(W, H, g_window);
         if (!adapter || adapter->CreateDevice(params, &g_device) != GPU_OK)
             return;
 

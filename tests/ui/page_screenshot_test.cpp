@@ -10,6 +10,7 @@
 
 #include "graphics/image_files.h"
 #include "ui_fixture.h"
+#include "support/present_params.h"
 
 namespace {
 
@@ -53,15 +54,7 @@ protected:
             GPU_UseFake(nullptr);
             GPU_Adapter* adapter = GPU_CreateAdapter(g_window);
             ASSERT_NE(adapter, nullptr);
-            GPU_PresentParams p = {};
-            p.backBufferWidth = W;
-            p.backBufferHeight = H;
-            p.backBufferFormat = GPU_FORMAT_XRGB8;
-            p.backBufferCount = 1;
-            p.swapEffect = GPU_SWAP_COPY_VSYNC;
-            p.window = g_window;
-            p.windowed = true;
-            p.depthBits = 24;
+            GPU_PresentParams p = TestPresentParams(W, H, g_window);
             ASSERT_EQ(adapter->CreateDevice(p, &g_device), GPU_OK);
         }
         DEV_Device = g_device;

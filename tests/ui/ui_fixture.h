@@ -114,6 +114,7 @@ inline const std::string BOM = "\xEF\xBB\xBF";
 #include "ui/gui.h"
 #include "ui/pag.h"
 #include "ui/txt.h"
+#include "support/present_params.h"
 
 // One quad drawn: its corners, the texture bound and the blend mode.
 struct DrawnQuad
@@ -159,14 +160,7 @@ protected:
         GPU_UseFake(record.get());
         GPU_Adapter* adapter = GPU_CreateAdapter(nullptr);
         ASSERT_NE(adapter, nullptr);
-        GPU_PresentParams params = {};
-        params.backBufferWidth = CFG_Width;
-        params.backBufferHeight = CFG_Height;
-        params.backBufferFormat = GPU_FORMAT_XRGB8;
-        params.backBufferCount = 1;
-        params.swapEffect = GPU_SWAP_COPY_VSYNC;
-        params.windowed = true;
-        params.depthBits = 24;
+        GPU_PresentParams params = TestPresentParams(CFG_Width, CFG_Height);
         DEV_Device = nullptr;
         ASSERT_EQ(adapter->CreateDevice(params, &DEV_Device), GPU_OK);
         DEV_Device->BeginScene();
