@@ -50,6 +50,15 @@ PfxEmitter Once(int spawner, Frame frame, float lift, float delay = 0.0f)
     return e;
 }
 
+// An emitter for each of the first count spawners, each firing it once without delay.
+std::vector<PfxEmitter> EachOnce(int count, Frame frame, float lift)
+{
+    std::vector<PfxEmitter> emitters;
+    for (int i = 0; i < count; i++)
+        emitters.push_back(Once(i, frame, lift));
+    return emitters;
+}
+
 // Everything emitted in one update.
 PfxSpawner Burst(int particle, float count)
 {
@@ -84,6 +93,16 @@ void Still(PfxSpawner* s)
 {
     s->direction = PfxFlatVector(0.0f, 0.0f, 1.0f);
     s->speed = PfxFlat(0.0f);
+}
+
+// One particle standing where it is born, for a fixed life at a fixed half size: a flash or a ring.
+PfxSpawner Single(int particle, float life, float halfSize)
+{
+    PfxSpawner s = Burst(particle, 1.0f);
+    Still(&s);
+    s.particleLife = PfxFlat(life);
+    s.size = HalfSize(halfSize, halfSize);
+    return s;
 }
 
 // Glow-textured particles add their colour; their colour curves fade to black.
@@ -151,16 +170,13 @@ PfxEffect Cluster()
     sparks.size = HalfSize(1.6f, 2.2f);
     sparks.spin = PfxRange(-3.0f, 3.0f);
     sparks.blend = PfxRange(0.0f, 1.0f);
-    PfxSpawner flashes = Burst(1, 1.0f);
-    Still(&flashes);
-    flashes.particleLife = PfxFlat(0.25f);
-    flashes.size = HalfSize(7.0f, 7.0f);
+    PfxSpawner flashes = Single(1, 0.25f, 7.0f);
     PfxSpawner embers = Burst(2, 10.0f);
     Radial(&embers, 0.8f, 5.0f, 12.0f);
     embers.particleLife = PfxRange(0.8f, 1.3f);
     embers.size = HalfSize(1.0f, 1.4f);
     e.spawners = { sparks, flashes, embers };
-    e.emitters = { Once(0, AT_PLACE, 1.5f), Once(1, AT_PLACE, 1.5f), Once(2, AT_PLACE, 1.5f) };
+    e.emitters = EachOnce(3, AT_PLACE, 1.5f);
     return e;
 }
 
@@ -198,10 +214,7 @@ PfxEffect Bomb()
     ring.colour2 = ring.colour1;
     e.particles = { flash, fire, smoke, spark, ring };
 
-    PfxSpawner flashes = Burst(0, 1.0f);
-    Still(&flashes);
-    flashes.particleLife = PfxFlat(0.3f);
-    flashes.size = HalfSize(20.0f, 20.0f);
+    PfxSpawner flashes = Single(0, 0.3f, 20.0f);
     PfxSpawner fireball = Stream(1, 0.2f, 150.0f);
     Radial(&fireball, 2.5f, 18.0f, 40.0f);
     fireball.particleLife = PfxRange(0.55f, 0.95f);
@@ -217,10 +230,7 @@ PfxEffect Bomb()
     Radial(&sparks, 1.0f, 40.0f, 65.0f);
     sparks.particleLife = PfxRange(0.45f, 0.85f);
     sparks.size = HalfSize(1.3f, 1.8f);
-    PfxSpawner shock = Burst(4, 1.0f);
-    Still(&shock);
-    shock.particleLife = PfxFlat(0.4f);
-    shock.size = HalfSize(26.0f, 26.0f);
+    PfxSpawner shock = Single(4, 0.4f, 26.0f);
     e.spawners = { flashes, fireball, smokes, sparks, shock };
     e.emitters = { Once(0, AT_PLACE, 2.0f), Once(1, AT_PLACE, 2.0f), Once(2, AT_PLACE, 2.0f, 0.12f),
                    Once(3, AT_PLACE, 2.0f), Once(4, AT_PLACE, 1.0f) };
@@ -245,20 +255,14 @@ PfxEffect Pop()
     spark.colour2 = spark.colour1;
     e.particles = { flash, ring, spark };
 
-    PfxSpawner flashes = Burst(0, 1.0f);
-    Still(&flashes);
-    flashes.particleLife = PfxFlat(0.2f);
-    flashes.size = HalfSize(5.0f, 5.0f);
-    PfxSpawner rings = Burst(1, 1.0f);
-    Still(&rings);
-    rings.particleLife = PfxFlat(0.35f);
-    rings.size = HalfSize(9.0f, 9.0f);
+    PfxSpawner flashes = Single(0, 0.2f, 5.0f);
+    PfxSpawner rings = Single(1, 0.35f, 9.0f);
     PfxSpawner sparks = Burst(2, 10.0f);
     Radial(&sparks, 0.5f, 14.0f, 24.0f);
     sparks.particleLife = PfxRange(0.3f, 0.5f);
     sparks.size = HalfSize(1.2f, 1.5f);
     e.spawners = { flashes, rings, sparks };
-    e.emitters = { Once(0, AT_PLACE, 1.5f), Once(1, AT_PLACE, 1.5f), Once(2, AT_PLACE, 1.5f) };
+    e.emitters = EachOnce(3, AT_PLACE, 1.5f);
     return e;
 }
 
@@ -281,10 +285,7 @@ PfxEffect BubbleBurst()
     mist.dragTime = 0.5f;
     e.particles = { ring, drop, mist };
 
-    PfxSpawner rings = Burst(0, 1.0f);
-    Still(&rings);
-    rings.particleLife = PfxFlat(0.4f);
-    rings.size = HalfSize(10.0f, 10.0f);
+    PfxSpawner rings = Single(0, 0.4f, 10.0f);
     PfxSpawner drops = Burst(1, 18.0f);
     Radial(&drops, 1.0f, 16.0f, 28.0f);
     drops.particleLife = PfxRange(0.4f, 0.7f);
@@ -296,7 +297,7 @@ PfxEffect BubbleBurst()
     mists.size = HalfSize(4.0f, 5.5f);
     mists.spin = PfxRange(-1.0f, 1.0f);
     e.spawners = { rings, drops, mists };
-    e.emitters = { Once(0, AT_PLACE, 1.5f), Once(1, AT_PLACE, 1.5f), Once(2, AT_PLACE, 1.5f) };
+    e.emitters = EachOnce(3, AT_PLACE, 1.5f);
     return e;
 }
 
@@ -336,12 +337,9 @@ PfxEffect Shatter()
     Radial(&glints, 0.8f, 4.0f, 9.0f);
     glints.particleLife = PfxRange(0.3f, 0.6f);
     glints.size = HalfSize(1.0f, 1.3f);
-    PfxSpawner flashes = Burst(2, 1.0f);
-    Still(&flashes);
-    flashes.particleLife = PfxFlat(0.2f);
-    flashes.size = HalfSize(6.0f, 6.0f);
+    PfxSpawner flashes = Single(2, 0.2f, 6.0f);
     e.spawners = { shards, glints, flashes };
-    e.emitters = { Once(0, AT_PLACE, 1.5f), Once(1, AT_PLACE, 1.5f), Once(2, AT_PLACE, 1.5f) };
+    e.emitters = EachOnce(3, AT_PLACE, 1.5f);
     return e;
 }
 
@@ -371,7 +369,7 @@ PfxEffect Steam()
     gush.size = HalfSize(2.5f, 3.2f);
     gush.spin = PfxRange(-1.5f, 1.5f);
     e.spawners = { plume, gush };
-    e.emitters = { Once(0, OWN_FRAME, 1.5f), Once(1, OWN_FRAME, 1.5f) };
+    e.emitters = EachOnce(2, OWN_FRAME, 1.5f);
     return e;
 }
 
@@ -408,12 +406,9 @@ PfxEffect PodLaunch()
     smokes.particleLife = PfxRange(0.7f, 1.1f);
     smokes.size = HalfSize(3.0f, 4.0f);
     smokes.spin = PfxRange(-1.0f, 1.0f);
-    PfxSpawner flashes = Burst(2, 1.0f);
-    Still(&flashes);
-    flashes.particleLife = PfxFlat(0.15f);
-    flashes.size = HalfSize(5.0f, 5.0f);
+    PfxSpawner flashes = Single(2, 0.15f, 5.0f);
     e.spawners = { sparks, smokes, flashes };
-    e.emitters = { Once(0, OWN_FRAME, 1.5f), Once(1, OWN_FRAME, 1.5f), Once(2, OWN_FRAME, 1.5f) };
+    e.emitters = EachOnce(3, OWN_FRAME, 1.5f);
     return e;
 }
 
