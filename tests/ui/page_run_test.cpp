@@ -20,12 +20,7 @@ protected:
     // One frame with the mouse at (x, y): the page run's result.
     int Run(float x, float y, bool held, bool pressed, int slot = 0)
     {
-        MOUSE_X = x;
-        MOUSE_Y = y;
-        MOUSE_LeftHeld = held;
-        MOUSE_LeftPressed = pressed;
-        quads.clear();
-        GUI_BeginFrame();
+        Frame(x, y, held, pressed);
         return PAG_Run(slot);
     }
 

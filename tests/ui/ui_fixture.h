@@ -240,6 +240,17 @@ protected:
         KEY_TypedChar[0] = KEY_TypedChar[1] = 0;
     }
 
+    // Starts a frame with the mouse at (x, y), the quads of the last frame forgotten.
+    void Frame(float x, float y, bool held, bool pressed)
+    {
+        MOUSE_X = x;
+        MOUSE_Y = y;
+        MOUSE_LeftHeld = held;
+        MOUSE_LeftPressed = pressed;
+        quads.clear();
+        GUI_BeginFrame();
+    }
+
     // The glyph quads (those bound to a font texture) drawn since the last clear.
     std::vector<DrawnQuad> Glyphs() const
     {

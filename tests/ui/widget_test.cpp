@@ -9,17 +9,6 @@ namespace {
 class WidgetTest : public UiDrawTest
 {
 protected:
-    // Starts a frame with the mouse at (x, y).
-    void Frame(float x, float y, bool held, bool pressed)
-    {
-        MOUSE_X = x;
-        MOUSE_Y = y;
-        MOUSE_LeftHeld = held;
-        MOUSE_LeftPressed = pressed;
-        quads.clear();
-        GUI_BeginFrame();
-    }
-
     // Two buttons side by side; "AB" at scale 1 is 0.1275 half wide and 0.08 half high.
     bool A() { return GUI_Button(nullptr, 1, "AB", 0.3f, 0.5f, 0, 0); }
     bool B() { return GUI_Button(nullptr, 2, "AB", 0.7f, 0.5f, 0, 0); }
