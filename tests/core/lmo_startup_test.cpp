@@ -52,16 +52,10 @@ TEST(LmoStartup, TheMainArchiveDecidesWhetherStartUpGoesOn)
         std::ofstream((game / "Vortamble.lmo").string(), std::ios::binary)
             .write((const char*)c.archive.data(), (std::streamsize)c.archive.size());
 
-        // In a sanitizer build the video driver's own leaks would decide the exit status; the
-        // archives' memory is checked in this process's tests.
+        // The archives' memory is checked in this process's tests; the run does not check leaks.
         RunResult run = RunProgram((game / "vortamble").string(), {}, root, game.string(),
-                                   {{"ASAN_OPTIONS", "detect_leaks=0"},
-                                    {"XDG_DATA_HOME", (root / "data").string()},
-                                    {"XDG_CONFIG_HOME", (root / "config").string()},
-                                    {"SDL_VIDEODRIVER", "offscreen"},
-                                    {"SDL_AUDIODRIVER", "dummy"},
-                                    // past the splash sequence's start delay
-                                    {"VORTAMBLE_FRAMES", "300"}});
+                                   GameEnvironment(root, {// past the splash sequence's start delay
+                                                          {"VORTAMBLE_FRAMES", "300"}}));
         EXPECT_EQ(run.status, c.status);
         std::ifstream log(root / "data/Tarnwick/Vortamble/Log.txt", std::ios::binary);
         std::stringstream text;

@@ -35,16 +35,8 @@ struct HeadlessRun
         fs::create_directories(data);
         if (!settings.empty())
             std::ofstream((data / "Settings.txt").string()) << settings;
-        // In a sanitizer build the video driver's own leaks would decide the exit status.
-        std::vector<std::pair<std::string, std::string>> env = {
-            { "ASAN_OPTIONS", "detect_leaks=0" },
-            { "XDG_DATA_HOME", (root / "data").string() },
-            { "XDG_CONFIG_HOME", (root / "config").string() },
-            { "SDL_VIDEODRIVER", "offscreen" },
-            { "SDL_AUDIODRIVER", "dummy" },
-            { "VORTAMBLE_SCREENSHOT_FRAME", "" },
-            { "VORTAMBLE_FIXED_MS", "10" },
-        };
+        std::vector<std::pair<std::string, std::string>> env =
+            GameEnvironment(root, { { "VORTAMBLE_SCREENSHOT_FRAME", "" }, { "VORTAMBLE_FIXED_MS", "10" } });
         env.insert(env.end(), extra.begin(), extra.end());
         status = RunProgram(VORTAMBLE_GAME_DIR "/vortamble", {}, root, VORTAMBLE_GAME_DIR, env).status;
     }
@@ -54,13 +46,7 @@ struct HeadlessRun
         fs::remove_all(root, ignored);
     }
 
-    std::string Log() const
-    {
-        std::ifstream in(root / "data/Tarnwick/Vortamble/Log.txt", std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string Log() const { return GameLog(root); }
 
     // The screenshot's size, or 0 x 0 when there is none or it does not decode.
     std::pair<int, int> Shot() const

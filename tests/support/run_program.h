@@ -54,3 +54,29 @@ inline RunResult RunProgram(const std::string& program, const std::vector<std::s
     text << in.rdbuf();
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str()};
 }
+
+// The variables a test runs the game with: its data and settings folders under root, the
+// headless video and sound drivers, and no leak check (in a sanitizer build the video driver's
+// own leaks would decide the exit status); then extra.
+inline std::vector<std::pair<std::string, std::string>> GameEnvironment(
+    const std::filesystem::path& root, const std::vector<std::pair<std::string, std::string>>& extra = {})
+{
+    std::vector<std::pair<std::string, std::string>> env = {
+        {"ASAN_OPTIONS", "detect_leaks=0"},
+        {"XDG_DATA_HOME", (root / "data").string()},
+        {"XDG_CONFIG_HOME", (root / "config").string()},
+        {"SDL_VIDEODRIVER", "offscreen"},
+        {"SDL_AUDIODRIVER", "dummy"},
+    };
+    env.insert(env.end(), extra.begin(), extra.end());
+    return env;
+}
+
+// The log of a game run with GameEnvironment(root); empty when it wrote none.
+inline std::string GameLog(const std::filesystem::path& root)
+{
+    std::ifstream in(root / "data/Tarnwick/Vortamble/Log.txt", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}

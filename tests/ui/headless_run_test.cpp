@@ -25,18 +25,10 @@ GameRun Start(const fs::path& root, const fs::path& archive)
     fs::copy_file(VORTAMBLE_GAME_DIR "/vortamble", game / "vortamble");
     fs::copy_file(archive, game / "Vortamble.lmo");
     RunResult run = RunProgram((game / "vortamble").string(), {}, root, game.string(),
-                               {{"ASAN_OPTIONS", "detect_leaks=0"},
-                                {"XDG_DATA_HOME", (root / "data").string()},
-                                {"XDG_CONFIG_HOME", (root / "config").string()},
-                                {"SDL_VIDEODRIVER", "offscreen"},
-                                {"SDL_AUDIODRIVER", "dummy"},
-                                {"VORTAMBLE_FIXED_MS", "10"},
-                                // past the splash sequence's start delay
-                                {"VORTAMBLE_FRAMES", "300"}});
-    std::ifstream in(root / "data/Tarnwick/Vortamble/Log.txt", std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return {run.status, text.str()};
+                               GameEnvironment(root, {{"VORTAMBLE_FIXED_MS", "10"},
+                                                      // past the splash sequence's start delay
+                                                      {"VORTAMBLE_FRAMES", "300"}}));
+    return {run.status, GameLog(root)};
 }
 
 TEST_F(UiTest, HeadlessRunReadsTheLanguageAndFonts)
