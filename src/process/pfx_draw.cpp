@@ -23,7 +23,7 @@ void PFX_Draw()
 
     const Vector F = Camera.forward;
     const Vector U = Camera.up;
-    const Vector R = { F.y * U.z - F.z * U.y, F.z * U.x - F.x * U.z, F.x * U.y - F.y * U.x };
+    const Vector R = VEC_Cross(F, U);
     const Vector N = { -F.x, -F.y, -F.z };
 
     int lastIndex = -1;
