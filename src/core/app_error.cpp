@@ -83,6 +83,15 @@ static void APP_AppendPlain(char* out, int size, const char* text)
         memcpy(out + used, text, (size_t)length + 1);
 }
 
+// Stops the frames and lets the sound update hear it, so that nothing keeps playing behind the
+// box or page that takes over.
+static void APP_StepOut()
+{
+    APP_Active = 0;
+    APP_Ready = 0;
+    SND_Update();
+}
+
 /*
 =====================
 APP_ReportPath
@@ -129,9 +138,7 @@ bool APP_FatalError(const char* format, ...)
         return false;
     APP_FatalReported = 1;   // a fatal error raised while this one is reported returns at once
 
-    APP_Active = 0;
-    APP_Ready = 0;
-    SND_Update();
+    APP_StepOut();
 
     char message[APP_MESSAGE_SIZE];
     va_list args;
@@ -210,9 +217,7 @@ void APP_InvalidResources(const char* caption)
 {
     if (APP_Quit)
         return;
-    APP_Active = 0;
-    APP_Ready = 0;
-    SND_Update();
+    APP_StepOut();
     char text[512];
     APP_Format(text, sizeof text,
                "%s has detected invalid resources in the installation path.\nPlease download the lastest version from %s and reinstall.",
@@ -234,9 +239,7 @@ system's opener, never to a command shell.
 */
 void APP_OpenURL(const char* format, ...)
 {
-    APP_Active = 0;
-    APP_Ready = 0;
-    SND_Update();
+    APP_StepOut();
 
     char path[APP_URL_SIZE];
     va_list args;
