@@ -40,8 +40,9 @@ static void BM_Mixer(benchmark::State& state)
         state.SkipWithError("no sound manager");
         return;
     }
-    const char* samples[] = {"SND_BLACKHOLE", "SND_MOVEDRONE", "SND_EXPLO", "SND_SCORE01", "SND_BOING",
-                             "SND_FORCEFIELD", "SND_UFOHUM", "SND_CONCOMPLETE", "SND_GEMSHATTER", "SND_DOORSLIDE"};
+    const char* samples[] = { "SND_BLACKHOLE",  "SND_MOVEDRONE",  "SND_EXPLO",  "SND_SCORE01",
+                              "SND_BOING",      "SND_FORCEFIELD", "SND_UFOHUM", "SND_CONCOMPLETE",
+                              "SND_GEMSHATTER", "SND_DOORSLIDE" };
     int handles[10];
     for (int i = 0; i < 10; i++)
     {
@@ -54,7 +55,7 @@ static void BM_Mixer(benchmark::State& state)
             return;
         }
     }
-    const char* stems[] = {"OGG_SD_LOOP3", "OGG_M_LOOP4"};
+    const char* stems[] = { "OGG_SD_LOOP3", "OGG_M_LOOP4" };
     for (const char* id : stems)
     {
         std::vector<uint8_t> ogg = ReadContent("OGG", id, ".ogg");
@@ -66,8 +67,8 @@ static void BM_Mixer(benchmark::State& state)
     // (the one-shots are started again when they end, so 50 always sound).
     int voice[SND_MAX_VOICES];
     auto start = [&](int v) {
-        voice[v] = SND_Play(handles[v % 10], v % 2 == 0, 11025.0f + 1000.0f * (float)v, 0.5f + 0.01f * (float)v,
-                            -1.0f + 0.04f * (float)v);
+        voice[v] = SND_Play(handles[v % 10], v % 2 == 0, 11025.0f + 1000.0f * (float)v,
+                            0.5f + 0.01f * (float)v, -1.0f + 0.04f * (float)v);
     };
     int voices = 0;
     for (int v = 0; v < SND_MAX_VOICES; v++)
@@ -95,8 +96,8 @@ static void BM_Mixer(benchmark::State& state)
                 start(v);
         benchmark::DoNotOptimize(out.data());
     }
-    state.counters["realtime"] =
-        benchmark::Counter((double)frames / (double)SDEV_OUTPUT_RATE, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["realtime"] = benchmark::Counter((double)frames / (double)SDEV_OUTPUT_RATE,
+                                                    benchmark::Counter::kIsIterationInvariantRate);
     SND_Destroy();
     SDEV_UseFake(nullptr);
 }

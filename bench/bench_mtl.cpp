@@ -29,12 +29,26 @@ struct Redundancy
     {
         uint64_t key;
         uint32_t value;
-        switch (call.call) {
-        case GPU_CALL_SET_RENDER_STATE: key = (1ull << 40) | call.a; value = call.b; break;
-        case GPU_CALL_SET_STAGE_STATE: key = (2ull << 40) | ((uint64_t)call.a << 20) | call.b; value = call.c; break;
-        case GPU_CALL_SET_TEXTURE: key = (3ull << 40) | call.a; value = (uint32_t)(uintptr_t)call.object; break;
-        case GPU_CALL_SET_VERTEX_FORMAT: key = 4ull << 40; value = call.a; break;
-        default: return;
+        switch (call.call)
+        {
+        case GPU_CALL_SET_RENDER_STATE:
+            key = (1ull << 40) | call.a;
+            value = call.b;
+            break;
+        case GPU_CALL_SET_STAGE_STATE:
+            key = (2ull << 40) | ((uint64_t)call.a << 20) | call.b;
+            value = call.c;
+            break;
+        case GPU_CALL_SET_TEXTURE:
+            key = (3ull << 40) | call.a;
+            value = (uint32_t)(uintptr_t)call.object;
+            break;
+        case GPU_CALL_SET_VERTEX_FORMAT:
+            key = 4ull << 40;
+            value = call.a;
+            break;
+        default:
+            return;
         }
         stateCalls++;
         auto it = last.find(key);
@@ -91,18 +105,20 @@ void BM_MaterialFrame(benchmark::State& state)
     TEX_Init();
     RS_Reset();
     MTL_Init();
-    const char* const textures[] = { "TEX_FX_WHITE", "TEX_FX_GLARE", "TEX_FX_LENS", "TEX_FX_RED", "TEX_FX_BLUE",
-                                     "TEX_FX_FIRE", "TEX_FX_SMOKE", "TEX_FX_NOISE" };
+    const char* const textures[] = { "TEX_FX_WHITE", "TEX_FX_GLARE", "TEX_FX_LENS",  "TEX_FX_RED",
+                                     "TEX_FX_BLUE",  "TEX_FX_FIRE",  "TEX_FX_SMOKE", "TEX_FX_NOISE" };
     for (const char* t : textures)
         LoadTexture(t, 200);
     char id[32];
-    for (int i = 0; i < 10; i++) {
+    for (int i = 0; i < 10; i++)
+    {
         snprintf(id, sizeof id, "MTL_BENCH%d", i);
         MTL_Load_MEM(id, MEM_StrDup(kMaterials[i]));
     }
     MTL_ParseAll();
     int materials[10];
-    for (int i = 0; i < 10; i++) {
+    for (int i = 0; i < 10; i++)
+    {
         snprintf(id, sizeof id, "MTL_BENCH%d", i);
         materials[i] = MTL_Find(id);
     }
@@ -112,12 +128,14 @@ void BM_MaterialFrame(benchmark::State& state)
         world[i].colour = flat[i].colour = ScreenQuad[i].colour = 0xFF808080;
 
     long frames = 0, calls = 0, draws = 0, states = 0, redundant = 0;
-    for (auto _ : state) {
+    for (auto _ : state)
+    {
         MEM_F_Reset();
         RS_SetDefaults();
         GPU_FakeClearCalls(record.get());
         redundancy.stateCalls = redundancy.redundant = 0;
-        for (int q = 0; q < quads; q++) {
+        for (int q = 0; q < quads; q++)
+        {
             Material* m = MTL_Get(materials[q % 10]);
             m->AddQuadArray(world);
             m->AddQuadArray(flat);
@@ -143,6 +161,6 @@ void BM_MaterialFrame(benchmark::State& state)
     GPU_UseFake(nullptr);
 }
 
-}  // namespace
+} // namespace
 
 BENCHMARK(BM_MaterialFrame)->Arg(300)->Arg(600);

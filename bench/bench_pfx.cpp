@@ -91,8 +91,8 @@ void BM_ParticleUpdate(benchmark::State& state)
         particles += PFX_ParticleCount;
     }
     state.counters["particles"] = (double)PFX_ParticleCount;
-    state.counters["ns_per_particle"] =
-        benchmark::Counter((double)particles * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_particle"] = benchmark::Counter(
+        (double)particles * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ParticleUpdate);
 
@@ -108,8 +108,8 @@ void BM_ParticleDrawFill(benchmark::State& state)
         particles += PFX_ParticleCount;
     }
     state.counters["particles"] = (double)PFX_ParticleCount;
-    state.counters["ns_per_particle"] =
-        benchmark::Counter((double)particles * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_particle"] = benchmark::Counter(
+        (double)particles * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ParticleDrawFill);
 

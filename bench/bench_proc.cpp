@@ -20,13 +20,13 @@ static void BM_RunAll200(benchmark::State& state)
     PROC_InitLists();
     for (int i = 0; i < count; i++)
         PROC_Create(BenchBody);
-    PROC_RunAll();   // every body starts and makes its frame
+    PROC_RunAll(); // every body starts and makes its frame
     for (auto _ : state)
         PROC_RunAll();
     state.SetItemsProcessed(state.iterations() * count);
     // Seconds per switch (shown with an SI prefix: "25n" is 25 ns).
-    state.counters["per_switch"] =
-        benchmark::Counter(count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_switch"] = benchmark::Counter(count, benchmark::Counter::kIsIterationInvariantRate |
+                                                                 benchmark::Counter::kInvert);
     PROC_DestroyAll();
 }
 BENCHMARK(BM_RunAll200);

@@ -36,7 +36,7 @@ static bool Ready()
     {
         SPR_Init();
         TEX_Init();
-        for (const char* id : {"TEX_FONT_GAME", "TEX_FONT_ARIAL"})
+        for (const char* id : { "TEX_FONT_GAME", "TEX_FONT_ARIAL" })
             LMO_LoadTexture(id);
         TXT_Init();
         ready = TXT_CurrentFont != nullptr;

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         font->scale = 0.5f;
         font->lineHeight = 0.1f;
         TXT_SetFont(0);
-        for (int c : {-1, 0, 32, 63, 65, 0xFF, 0xFFFF, 0x10000})
+        for (int c : { -1, 0, 32, 63, 65, 0xFF, 0xFFFF, 0x10000 })
             TXT_GetGlyph(c);
         float width, height, positions[16];
         int lines;

@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     APP_FatalReported = 0;
     TXT_LoadLanguage();
     // Look-ups over what was read: every first letter, the parameters and the case tables.
-    char16_t id[4] = {u'T', u'_', 0, 0};
+    char16_t id[4] = { u'T', u'_', 0, 0 };
     for (int c = 1; c < 300; c += 7)
     {
         id[2] = (char16_t)c;

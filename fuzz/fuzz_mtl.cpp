@@ -12,7 +12,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static SYS_Record record;
-    SYS_UseRecorder(&record);   // an unrecognised class word raises the fatal path's boxes
+    SYS_UseRecorder(&record); // an unrecognised class word raises the fatal path's boxes
     if (size > 4096)
         return 0;
     MTL_Init();
@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     text[size] = 0;
     int index = MTL_Load_MEM("MTL_FUZZ", text);
     MTL_ParseAll();
-    if (Material* m = MTL_Get(index)) {
+    if (Material* m = MTL_Get(index))
+    {
         m->AddQuadArray(ScreenQuad);
         m->Discard();
     }

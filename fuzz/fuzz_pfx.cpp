@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         holder.state = PROC_STATE_RUNNING;
         holder.placement.up = Vector{ 0.0f, 1.0f, 0.0f };
         holder.placement.forward = Vector{ 0.0f, 0.0f, 1.0f };
-        PFX_StartIndex(slot, Vector{ 1.0f, 0.0f, 2.0f }, Vector{ 0.0f, 0.0f, 1.0f }, Vector{ 0.0f, 1.0f, 0.0f });
+        PFX_StartIndex(slot, Vector{ 1.0f, 0.0f, 2.0f }, Vector{ 0.0f, 0.0f, 1.0f },
+                       Vector{ 0.0f, 1.0f, 0.0f });
         PFX_AttachIndex(slot, &holder);
         for (int frame = 0; frame < 40; frame++)
         {

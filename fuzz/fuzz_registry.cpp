@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         abort();
     setenv("XDG_CONFIG_HOME", pattern, 1);
     s_file = std::string(pattern) + "/Tarnwick/Vortamble/Registry.txt";
-    if (!SYS_RegOpen(APP_REGISTRY_KEY))   // makes the folders
+    if (!SYS_RegOpen(APP_REGISTRY_KEY)) // makes the folders
         abort();
     SYS_RegClose();
     return 0;
@@ -36,7 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     if (!SYS_RegOpen(APP_REGISTRY_KEY))
         return 0;
-    static const char* const names[] = { "CurrentPlayer", "EdName", "C01", "GameSpeed", "PlayLevel", "a", "A" };
+    static const char* const names[] = {
+        "CurrentPlayer", "EdName", "C01", "GameSpeed", "PlayLevel", "a", "A"
+    };
     for (const char* name : names)
     {
         int number = 0;

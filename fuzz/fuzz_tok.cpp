@@ -24,15 +24,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         switch ((plan + step) % 9)
         {
-        case 0: if (!TOK_ReadWord()) goto done; break;
-        case 1: TOK_ReadString(); break;
-        case 2: TOK_ReadWString(); break;
-        case 3: TOK_ReadInt(); break;
-        case 4: TOK_ReadFloat(); break;
-        case 5: TOK_ReadBool(); break;
-        case 6: TOK_ReadString(small, sizeof small); break;
-        case 7: TOK_ReadWString(wide, 3); break;
-        case 8: if (!TOK_ReadWord(small, sizeof small)) goto done; break;
+        case 0:
+            if (!TOK_ReadWord())
+                goto done;
+            break;
+        case 1:
+            TOK_ReadString();
+            break;
+        case 2:
+            TOK_ReadWString();
+            break;
+        case 3:
+            TOK_ReadInt();
+            break;
+        case 4:
+            TOK_ReadFloat();
+            break;
+        case 5:
+            TOK_ReadBool();
+            break;
+        case 6:
+            TOK_ReadString(small, sizeof small);
+            break;
+        case 7:
+            TOK_ReadWString(wide, 3);
+            break;
+        case 8:
+            if (!TOK_ReadWord(small, sizeof small))
+                goto done;
+            break;
         }
     }
 done:

@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     int sample = SND_LoadSample("SND_FUZZ", entry.data(), (int)entry.size());
     if (sample)
     {
-        int voice = SND_Play(sample, size % 2 == 0, size > 50 ? (float)data[50] * 400.0f : 22050.0f, 1.0f, 0.0f);
+        int voice =
+            SND_Play(sample, size % 2 == 0, size > 50 ? (float)data[50] * 400.0f : 22050.0f, 1.0f, 0.0f);
         int16_t out[2 * 512];
         SDEV_FakeRender(out, 512);
         SND_Update();

@@ -10,12 +10,21 @@
 #include "platform/snd_device.h"
 
 const MusicCue MUS_Cues[] = {
-    {"MUS_TITLE", 0.0f, 0.7f, 0.5f, {"SND_SD_LOOP3", "SND_SD_LOOP4", "SND_SD_LOOP5"}, {0, 0, 2, -1}},
-    {"MUS_ENV01", 0.0f, 0.7f, 0.5f, {"SND_M_INTRO", "SND_M_LOOP3", "SND_M_LOOP4"}, {0, 1, 1, 2, 0, 2, 2, 0, -1}},
-    {"MUS_ENV02", 0.0f, 0.7f, 0.5f, {"SND_WM_INTRO", "SND_WM_LOOP2", "SND_WM_LOOP5", "SND_WM_LOOP6"},
-     {0, 0, 1, 1, 2, 2, 0, 3, 3, 3, -1}},
-    {"MUS_ENV03", 0.0f, 0.7f, 0.5f, {"SND_SD_LOOP4", "SND_SD_LOOP5"}, {0, 0, 1, 0, 1, 1, -1}},
-    {nullptr, 0.0f, 0.0f, 0.0f, {}, {}},
+    { "MUS_TITLE", 0.0f, 0.7f, 0.5f, { "SND_SD_LOOP3", "SND_SD_LOOP4", "SND_SD_LOOP5" }, { 0, 0, 2, -1 } },
+    { "MUS_ENV01",
+      0.0f,
+      0.7f,
+      0.5f,
+      { "SND_M_INTRO", "SND_M_LOOP3", "SND_M_LOOP4" },
+      { 0, 1, 1, 2, 0, 2, 2, 0, -1 } },
+    { "MUS_ENV02",
+      0.0f,
+      0.7f,
+      0.5f,
+      { "SND_WM_INTRO", "SND_WM_LOOP2", "SND_WM_LOOP5", "SND_WM_LOOP6" },
+      { 0, 0, 1, 1, 2, 2, 0, 3, 3, 3, -1 } },
+    { "MUS_ENV03", 0.0f, 0.7f, 0.5f, { "SND_SD_LOOP4", "SND_SD_LOOP5" }, { 0, 0, 1, 0, 1, 1, -1 } },
+    { nullptr, 0.0f, 0.0f, 0.0f, {}, {} },
 };
 
 const MusicCue* MUS_Cue = nullptr;
@@ -117,7 +126,8 @@ void MUS_Update()
     {
         OggStream& s = OGG_Streams[MUS_Stream];
         uint32_t status = 0;
-        if (!s.IsActive() || SDEV_Failed(SDEV_GetStatus(s.buffer, &status)) || !(status & SDEV_STATUS_PLAYING))
+        if (!s.IsActive() || SDEV_Failed(SDEV_GetStatus(s.buffer, &status)) ||
+            !(status & SDEV_STATUS_PLAYING))
             MUS_Stream = 0;
         else if (s.nearEnd)
         {

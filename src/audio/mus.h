@@ -4,23 +4,27 @@
 #pragma once
 #include <cstdint>
 
-enum { MUS_MAX_STEMS = 10, MUS_SCRIPT_SIZE = 50 };
+enum
+{
+    MUS_MAX_STEMS = 10,
+    MUS_SCRIPT_SIZE = 50
+};
 
 struct MusicCue
 {
-    const char* name;                  // null ends the table
+    const char* name; // null ends the table
     float fadeIn;
-    float volume;                      // the stem streams' volume
-    float crossfade;                   // seconds; stems loop when it is not 0
-    const char* stems[MUS_MAX_STEMS];  // Ogg content ids
-    int script[MUS_SCRIPT_SIZE];       // a stem index, or -1: back to step 0
+    float volume;                     // the stem streams' volume
+    float crossfade;                  // seconds; stems loop when it is not 0
+    const char* stems[MUS_MAX_STEMS]; // Ogg content ids
+    int script[MUS_SCRIPT_SIZE];      // a stem index, or -1: back to step 0
 };
 
 extern const MusicCue MUS_Cues[];
-extern const MusicCue* MUS_Cue;        // null: no cue
-extern int MUS_Stream;                 // the stream slot of the current stem, 0 none
-extern int MUS_Step;                   // the script index of the next stem
-extern float MUS_Delay;                // seconds the update still waits
+extern const MusicCue* MUS_Cue; // null: no cue
+extern int MUS_Stream;          // the stream slot of the current stem, 0 none
+extern int MUS_Step;            // the script index of the next stem
+extern float MUS_Delay;         // seconds the update still waits
 extern uint8_t MUS_StartPending;
 
 void MUS_Reset();

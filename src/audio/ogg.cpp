@@ -17,7 +17,8 @@ int OGG_SpaceCount = 0;
 OggStream OGG_Streams[OGG_MAX_STREAMS];
 SDEV_Device* OGG_Device = nullptr;
 
-static const ov_callbacks OGG_Callbacks = {OGG_ReadCallback, OGG_SeekCallback, OGG_CloseCallback, OGG_TellCallback};
+static const ov_callbacks OGG_Callbacks = { OGG_ReadCallback, OGG_SeekCallback, OGG_CloseCallback,
+                                            OGG_TellCallback };
 
 static OggStream* OGG_SlotOf(int slot)
 {
@@ -106,10 +107,17 @@ int OGG_SeekCallback(void* source, ogg_int64_t offset, int whence)
     int64_t base;
     switch (whence)
     {
-    case SEEK_SET: base = 0; break;
-    case SEEK_CUR: base = s->readPosition; break;
-    case SEEK_END: base = s->dataLength; break;
-    default: return 0;
+    case SEEK_SET:
+        base = 0;
+        break;
+    case SEEK_CUR:
+        base = s->readPosition;
+        break;
+    case SEEK_END:
+        base = s->dataLength;
+        break;
+    default:
+        return 0;
     }
     int64_t position = offset < -base ? 0 : base + offset;
     s->readPosition = position > s->dataLength ? s->dataLength : position;
@@ -212,7 +220,7 @@ bool OggStream::Open(const char* id, bool loop)
     }
     vorbis_info* info = ov_info(&decoder, -1);
     SDEV_Format format = SDEV_PCMFormat(info ? info->channels : 0, info ? (int)info->rate : 0, 16);
-    SDEV_BufferDesc desc = {SDEV_BUF_CTRL_VOLUME, OGG_BUFFER_BYTES, &format};
+    SDEV_BufferDesc desc = { SDEV_BUF_CTRL_VOLUME, OGG_BUFFER_BYTES, &format };
     if (!info || SDEV_Failed(SDEV_CreateBuffer(OGG_Device, &desc, &buffer)))
     {
         buffer = nullptr;
@@ -304,7 +312,8 @@ void OggStream::Refill()
     }
     void* half = nullptr;
     uint32_t bytes = 0;
-    if (!SDEV_Failed(SDEV_Lock(buffer, (uint32_t)filledHalf * OGG_HALF_BYTES, OGG_HALF_BYTES, &half, &bytes, nullptr, nullptr)))
+    if (!SDEV_Failed(SDEV_Lock(buffer, (uint32_t)filledHalf * OGG_HALF_BYTES, OGG_HALF_BYTES, &half, &bytes,
+                               nullptr, nullptr)))
     {
         int endAt;
         bool corrupt;
@@ -449,7 +458,8 @@ void OGG_Update()
         {
             uint32_t position = 0;
             SDEV_GetPosition(s.buffer, &position);
-            if ((int)(position / OGG_HALF_BYTES) == s.wrapHalf && (int)position > s.wrapPoint - OGG_NEAR_END_BYTES)
+            if ((int)(position / OGG_HALF_BYTES) == s.wrapHalf &&
+                (int)position > s.wrapPoint - OGG_NEAR_END_BYTES)
             {
                 s.nearEnd = 1;
                 if (!s.looping)

@@ -11,30 +11,30 @@
 
 enum
 {
-    OGG_MAX_DATA = 100,             // rows of the OGG space
-    OGG_MAX_STREAMS = 10,           // slots 1..9 are used, 0 means none
+    OGG_MAX_DATA = 100,   // rows of the OGG space
+    OGG_MAX_STREAMS = 10, // slots 1..9 are used, 0 means none
     OGG_NAME_SIZE = 32,
-    OGG_BUFFER_BYTES = 0xA0000,     // the stream buffer, played as a ring
+    OGG_BUFFER_BYTES = 0xA0000, // the stream buffer, played as a ring
     OGG_HALF_BYTES = 0x50000,
-    OGG_NEAR_END_BYTES = 15000,     // the near end is reported this close to the data's end
-    OGG_MAX_FAULTS = 64,            // decoder faults in a row before the data counts as corrupt
+    OGG_NEAR_END_BYTES = 15000, // the near end is reported this close to the data's end
+    OGG_MAX_FAULTS = 64,        // decoder faults in a row before the data counts as corrupt
 };
 
 struct OggData
 {
     char id[OGG_NAME_SIZE];
-    const uint8_t* bytes;           // the entry's bytes, owned by the OGG space
+    const uint8_t* bytes; // the entry's bytes, owned by the OGG space
     int length;
 };
 
 struct OggStream
 {
-    char name[OGG_NAME_SIZE];       // the content id it plays
-    float fadeTarget, fadeTime, fadeFactor;   // a fade time of 0: no fade runs
+    char name[OGG_NAME_SIZE];               // the content id it plays
+    float fadeTarget, fadeTime, fadeFactor; // a fade time of 0: no fade runs
     float volume;
-    float applied;                  // the attenuation sent last; -1 forces the next one
-    int type;                       // volume type
-    int wrapPoint;                  // buffer offset just past the data's end, plus 1; 0 none
+    float applied; // the attenuation sent last; -1 forces the next one
+    int type;      // volume type
+    int wrapPoint; // buffer offset just past the data's end, plus 1; 0 none
     int wrapHalf;
     uint8_t nearEnd;
     // The memory the decoder reads through the callbacks.
@@ -42,12 +42,12 @@ struct OggStream
     int64_t dataLength;
     int64_t readPosition;
     int filledHalf, currentHalf;
-    uint8_t dataEnded;              // a stream that does not loop has reached its end
-    uint8_t stopping;               // the next change of half stops it
+    uint8_t dataEnded; // a stream that does not loop has reached its end
+    uint8_t stopping;  // the next change of half stops it
     uint8_t looping;
-    uint8_t decoded;                // the decoder has given sound since the stream opened
+    uint8_t decoded; // the decoder has given sound since the stream opened
     OggVorbis_File decoder;
-    SDEV_Buffer* buffer;            // null while the slot is free
+    SDEV_Buffer* buffer; // null while the slot is free
 
     ~OggStream();
     bool Open(const char* id, bool loop);
@@ -56,7 +56,7 @@ struct OggStream
     bool IsActive() const { return buffer != nullptr; }
     void Refill();
 
-private:
+  private:
     // Decodes into one half; reports the bytes written before the data's first end in it (-1
     // when it met none) and whether the data turned out corrupt.
     void Fill(uint8_t* out, int size, int* endAt, bool* corrupt);

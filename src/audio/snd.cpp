@@ -30,12 +30,12 @@ static const struct
     const char* id;
     int buffers;
 } SND_Polyphony[] = {
-    {"SND_BASSFLUTEC4", 10}, {"SND_BASSPIZZC3", 10}, {"SND_BLOCK", 10}, {"SND_PIANOC6", 10},
-    {"SND_SOPSAXC5", 10}, {"SND_V_GETREADY", 1}, {"SND_V_GO", 1}, {"SND_BOMB", 2},
-    {"SND_CLICK01", 2}, {"SND_BLACKHOLESUCK", 3}, {"SND_BLACKHOLE", 1}, {"SND_MAGNETISED", 1},
-    {"SND_FORCEFIELD", 1}, {"SND_GEMSHATTER", 2}, {"SND_SD_LOOP3", 1}, {"SND_SD_LOOP4", 1},
-    {"SND_SD_LOOP5", 1}, {"SND_M_INTRO", 1}, {"SND_M_LOOP3", 1}, {"SND_M_LOOP4", 1},
-    {"SND_WM_INTRO", 1}, {"SND_WM_LOOP2", 1}, {"SND_WM_LOOP5", 1}, {"SND_WM_LOOP6", 1},
+    { "SND_BASSFLUTEC4", 10 }, { "SND_BASSPIZZC3", 10 },   { "SND_BLOCK", 10 },    { "SND_PIANOC6", 10 },
+    { "SND_SOPSAXC5", 10 },    { "SND_V_GETREADY", 1 },    { "SND_V_GO", 1 },      { "SND_BOMB", 2 },
+    { "SND_CLICK01", 2 },      { "SND_BLACKHOLESUCK", 3 }, { "SND_BLACKHOLE", 1 }, { "SND_MAGNETISED", 1 },
+    { "SND_FORCEFIELD", 1 },   { "SND_GEMSHATTER", 2 },    { "SND_SD_LOOP3", 1 },  { "SND_SD_LOOP4", 1 },
+    { "SND_SD_LOOP5", 1 },     { "SND_M_INTRO", 1 },       { "SND_M_LOOP3", 1 },   { "SND_M_LOOP4", 1 },
+    { "SND_WM_INTRO", 1 },     { "SND_WM_LOOP2", 1 },      { "SND_WM_LOOP5", 1 },  { "SND_WM_LOOP6", 1 },
 };
 
 // The voice a handle names (0: the voice started last), or null for a stale or foreign handle.
@@ -443,10 +443,17 @@ float SND_Attenuation(float volume, int type)
     float v = volume;
     switch (type)
     {
-    case SND_TYPE_EFFECT: v = SND_EffectsOff ? 0.0f : v * SND_EffectVolume; break;
-    case SND_TYPE_INTERFACE: v = v * SND_EffectVolume; break;
-    case SND_TYPE_MUSIC: v = v * SND_MusicVolume; break;
-    default: break;
+    case SND_TYPE_EFFECT:
+        v = SND_EffectsOff ? 0.0f : v * SND_EffectVolume;
+        break;
+    case SND_TYPE_INTERFACE:
+        v = v * SND_EffectVolume;
+        break;
+    case SND_TYPE_MUSIC:
+        v = v * SND_MusicVolume;
+        break;
+    default:
+        break;
     }
     v = v * SND_FocusVolume;
     if (!(v >= 0.0f))

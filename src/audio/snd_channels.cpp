@@ -23,7 +23,8 @@ static SoundChannel* SND_ChannelOf(int channel)
 SND_AddChannel
 =====================
 */
-int SND_AddChannel(const char* sample, float fadeIn, float fadeOut, float maxVolume, bool pulse, bool stopWhenSilent)
+int SND_AddChannel(const char* sample, float fadeIn, float fadeOut, float maxVolume, bool pulse,
+                   bool stopWhenSilent)
 {
     if (CFG_NoSound || SND_ChannelCount >= SND_MAX_CHANNELS)
         return -1;

@@ -216,7 +216,7 @@ SoundManager::SetPrimaryFormat
 */
 SDEV_Result SoundManager::SetPrimaryFormat(int channels, int rate, int bits)
 {
-    SDEV_BufferDesc desc = {SDEV_BUF_PRIMARY, 0, nullptr};
+    SDEV_BufferDesc desc = { SDEV_BUF_PRIMARY, 0, nullptr };
     SDEV_Buffer* primary = nullptr;
     SDEV_Result result = SDEV_CreateBuffer(m_device, &desc, &primary);
     if (SDEV_Failed(result))
@@ -253,7 +253,7 @@ SDEV_Result SoundManager::CreateFromMemory(CSound** out, const uint8_t* data, ui
         delete[] buffers;
         return SDEV_ERR_OUT_OF_MEMORY;
     }
-    SDEV_BufferDesc desc = {flags, bytes, format};
+    SDEV_BufferDesc desc = { flags, bytes, format };
     SDEV_Result result = SDEV_CreateBuffer(m_device, &desc, &buffers[0]);
     if (SDEV_Failed(result))
     {

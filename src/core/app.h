@@ -10,7 +10,10 @@
 #define APP_VERSION "1.19.0"
 #define APP_REGISTRY_KEY "Software\\Tarnwick\\Vortamble"
 
-enum { APP_PATH_MAX = 512 };
+enum
+{
+    APP_PATH_MAX = 512
+};
 
 extern volatile uint8_t APP_Quit;
 extern uint8_t APP_Active;
@@ -28,7 +31,7 @@ extern const char* APP_SupportSite;
 extern const char* APP_SupportMail;
 
 // Spine.
-int APP_Main(int argc, char** argv);   // the entry: exit status 0 after a normal run, 1 when start-up stops
+int APP_Main(int argc, char** argv); // the entry: exit status 0 after a normal run, 1 when start-up stops
 bool APP_CreateWindow();
 void APP_Init();
 void APP_LoadContent();

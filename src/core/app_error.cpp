@@ -13,10 +13,10 @@
 
 enum
 {
-    APP_MESSAGE_SIZE = 1024,                      // a formatted error message
+    APP_MESSAGE_SIZE = 1024,                       // a formatted error message
     APP_FULL_MESSAGE_SIZE = APP_MESSAGE_SIZE + 72, // with room for " (C:" + component + ")"
     APP_URL_SIZE = 512,
-    APP_CARD_SIZE = 160,                          // the encoded adapter name in a report address
+    APP_CARD_SIZE = 160, // the encoded adapter name in a report address
 };
 
 char APP_ReportComponent[64];
@@ -58,7 +58,8 @@ static int APP_AppendEscaped(char* out, int size, const char* text, bool (*plain
 // A query value keeps only letters, digits and "-_.~".
 static bool APP_PlainInValue(unsigned char b)
 {
-    return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '-' || b == '_' || b == '.' || b == '~';
+    return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '-' ||
+           b == '_' || b == '.' || b == '~';
 }
 
 // A path and query keep every printable byte that may stand in an address as it is.
@@ -136,7 +137,7 @@ bool APP_FatalError(const char* format, ...)
 {
     if (APP_FatalReported)
         return false;
-    APP_FatalReported = 1;   // a fatal error raised while this one is reported returns at once
+    APP_FatalReported = 1; // a fatal error raised while this one is reported returns at once
 
     APP_StepOut();
 
@@ -158,16 +159,19 @@ bool APP_FatalError(const char* format, ...)
     SetToWindowed();
 
     char text[APP_FULL_MESSAGE_SIZE + 128];
-    APP_Format(text, sizeof text, "%s has encountered the following problem :    \n\"%s\"    ", APP_PRODUCT, full);
+    APP_Format(text, sizeof text, "%s has encountered the following problem :    \n\"%s\"    ", APP_PRODUCT,
+               full);
     SYS_MessageBox(text, caption, SYS_BOX_WARNING, SYS_BOX_OK, APP_Window);
 
     LOG_CopyToClipboard();
 
-    APP_Format(text, sizeof text,
-               "We are sorry that %s was unable to run correctly.\n\nPlease help us to resolve this problem via our "
-               "online report page.   \nClick 'OK' to continue to our support page or 'Cancel' to close the game.    "
-               "\n\nThank you,\n%s",
-               APP_PRODUCT, APP_SupportMail);
+    APP_Format(
+        text, sizeof text,
+        "We are sorry that %s was unable to run correctly.\n\nPlease help us to resolve this problem via our "
+        "online report page.   \nClick 'OK' to continue to our support page or 'Cancel' to close the game.   "
+        " "
+        "\n\nThank you,\n%s",
+        APP_PRODUCT, APP_SupportMail);
     if (SYS_MessageBox(text, caption, SYS_BOX_INFORMATION, SYS_BOX_OKCANCEL, APP_Window) == SYS_ANSWER_OK)
     {
         char error[APP_FULL_MESSAGE_SIZE + 32];
@@ -220,7 +224,8 @@ void APP_InvalidResources(const char* caption)
     APP_StepOut();
     char text[512];
     APP_Format(text, sizeof text,
-               "%s has detected invalid resources in the installation path.\nPlease download the lastest version from %s and reinstall.",
+               "%s has detected invalid resources in the installation path.\nPlease download the lastest "
+               "version from %s and reinstall.",
                APP_PRODUCT, APP_SupportSite);
     LOG_Fatal("Get Latest Version : %s", caption ? caption : "");
     SetToWindowed();

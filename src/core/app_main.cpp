@@ -150,13 +150,13 @@ struct AmbienceChannel
 };
 
 static const AmbienceChannel s_ambience[LVL_LOOP_CHANNELS] = {
-    {"SND_MOVEDRONE", 0.4f, 1.0f}, {"SND_MAGNETISED", 0.2f, 0.5f}, {"SND_FORCEFIELD", 0.3f, 0.6f},
-    {"SND_DOORSLIDE", 0.3f, 0.6f}, {"SND_BLACKHOLE", 1.5f, 0.5f},  {"SND_UFOHUM", 0.1f, 0.1f},
-    {"SND_EYEMOTOR", 0.1f, 0.1f},
+    { "SND_MOVEDRONE", 0.4f, 1.0f }, { "SND_MAGNETISED", 0.2f, 0.5f }, { "SND_FORCEFIELD", 0.3f, 0.6f },
+    { "SND_DOORSLIDE", 0.3f, 0.6f }, { "SND_BLACKHOLE", 1.5f, 0.5f },  { "SND_UFOHUM", 0.1f, 0.1f },
+    { "SND_EYEMOTOR", 0.1f, 0.1f },
 };
 
-static const char* const s_earlyTextures[] = {"TEX_SURROUND", "TEX_PANEL01", "TEX_PANEL02", "TEX_PANEL03",
-                                              "TEX_PANEL04",  "TEX_PANEL05", "TEX_TITLE02", "TEX_MASK"};
+static const char* const s_earlyTextures[] = { "TEX_SURROUND", "TEX_PANEL01", "TEX_PANEL02", "TEX_PANEL03",
+                                               "TEX_PANEL04",  "TEX_PANEL05", "TEX_TITLE02", "TEX_MASK" };
 
 /*
 =====================
@@ -203,16 +203,17 @@ void APP_LoadContent()
     ENV_Load(0);
 
     for (int i = 0; i < LVL_LOOP_CHANNELS; i++)
-        LVL_LoopChannels[i] = SND_AddChannel(s_ambience[i].sample, s_ambience[i].fadeIn, s_ambience[i].fadeOut,
-                                             1.0f, false, true);
+        LVL_LoopChannels[i] = SND_AddChannel(s_ambience[i].sample, s_ambience[i].fadeIn,
+                                             s_ambience[i].fadeOut, 1.0f, false, true);
     SND_SetChannelType(LVL_LoopChannels[LVL_LOOP_CHANNELS - 1], 1);
 
     POD_CountTypes();
     SHINE_Init();
     TXT_Init();
 
-    static const char* const variants[3][2] = {
-        {"PFX_GREEN", "MTL_PFX_GREEN"}, {"PFX_BLUE", "MTL_PFX_BLUE"}, {"PFX_YELLOW", "MTL_PFX_YELLOW"}};
+    static const char* const variants[3][2] = { { "PFX_GREEN", "MTL_PFX_GREEN" },
+                                                { "PFX_BLUE", "MTL_PFX_BLUE" },
+                                                { "PFX_YELLOW", "MTL_PFX_YELLOW" } };
     for (const auto& variant : variants)
     {
         PFX_Load("PFX_RED", variant[0]);

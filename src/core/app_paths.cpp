@@ -8,7 +8,10 @@
 #include "core/log.h"
 #include "platform/sys.h"
 
-enum { APP_SYSTEM_PATH = 4096 };
+enum
+{
+    APP_SYSTEM_PATH = 4096
+};
 
 char16_t APP_InstallDir[APP_PATH_MAX] = u".";
 char16_t APP_DataDir[APP_PATH_MAX] = u".";
@@ -56,8 +59,8 @@ void APP_FindInstallDir()
 
     char folder[APP_SYSTEM_PATH];
     char16_t wide[APP_PATH_MAX];
-    if (SYS_ExecutableDir(folder, sizeof folder) && APP_ToWidePath(folder, wide) && FILE_Exists(wide, archive) &&
-        SYS_SetCurrentDir(folder))
+    if (SYS_ExecutableDir(folder, sizeof folder) && APP_ToWidePath(folder, wide) &&
+        FILE_Exists(wide, archive) && SYS_SetCurrentDir(folder))
     {
         APP_CopyWide(APP_InstallDir, wide);
         return;

@@ -13,7 +13,11 @@
 // Sizes outside 1..CFG_MAX_SIZE and offsets beyond CFG_MAX_OFFSET in either direction are
 // refused and keep their defaults: a hand-edited 0 would divide by zero in the mouse code, and
 // a huge number overflows the window arithmetic.
-enum { CFG_MAX_SIZE = 16384, CFG_MAX_OFFSET = 65536 };
+enum
+{
+    CFG_MAX_SIZE = 16384,
+    CFG_MAX_OFFSET = 65536
+};
 
 int CFG_Width = 800, CFG_Height = 600;
 uint8_t CFG_Windowed = 0;
@@ -130,7 +134,8 @@ void CFG_SaveSettings()
         return;
     }
     char text[96];
-    APP_Format(text, sizeof text, "#WINDOWED(%d)\n#WIDTH(%d)\n#HEIGHT(%d)\n", CFG_Windowed ? 1 : 0, CFG_Width, CFG_Height);
+    APP_Format(text, sizeof text, "#WINDOWED(%d)\n#WIDTH(%d)\n#HEIGHT(%d)\n", CFG_Windowed ? 1 : 0, CFG_Width,
+               CFG_Height);
     bool written = fputs(text, file) >= 0;
     if (fclose(file) != 0 || !written)
         APP_FatalError("Unable To Save Settings : ST1");

@@ -12,7 +12,11 @@
 #include "core/mem.h"
 #include "platform/sys.h"
 
-enum { FILE_SYSTEM_PATH = 4 * APP_PATH_MAX, FILE_QUOTED_SIZE = 1024 };
+enum
+{
+    FILE_SYSTEM_PATH = 4 * APP_PATH_MAX,
+    FILE_QUOTED_SIZE = 1024
+};
 
 static char16_t s_path[APP_PATH_MAX];
 
@@ -39,7 +43,8 @@ const char16_t* FILE_Path(const char16_t* folder, const char16_t* name)
         folder = u"";
     size_t folderLength = FILE_WideLength(folder);
     size_t nameLength = name ? FILE_WideLength(name) : 0;
-    bool separator = name && folderLength > 0 && folder[folderLength - 1] != u'/' && folder[folderLength - 1] != u'\\';
+    bool separator =
+        name && folderLength > 0 && folder[folderLength - 1] != u'/' && folder[folderLength - 1] != u'\\';
     size_t total = folderLength + (separator ? 1 : 0) + nameLength;
     if (total >= APP_PATH_MAX)
     {
@@ -142,7 +147,8 @@ void* FILE_Load(const char16_t* folder, const char16_t* name, int* size)
     if (!stream)
         return nullptr;
     struct stat info;
-    if (fstat(fileno(stream), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0 || info.st_size >= INT_MAX)
+    if (fstat(fileno(stream), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0 ||
+        info.st_size >= INT_MAX)
     {
         fclose(stream);
         return nullptr;

@@ -8,22 +8,26 @@
 
 namespace {
 
-enum { FMT_NUMBER_SIZE = 512, FMT_MAX_WIDTH = 256, FMT_MAX_PRECISION = 100 };
+enum
+{
+    FMT_NUMBER_SIZE = 512,
+    FMT_MAX_WIDTH = 256,
+    FMT_MAX_PRECISION = 100
+};
 
 // Where formatted characters go: a bounded buffer of narrow or wide characters.
-template <typename Char>
-struct Sink
+template <typename Char> struct Sink
 {
     Char* out;
-    int room;     // characters that may still be written before the terminator
-    int length;   // characters written
+    int room;   // characters that may still be written before the terminator
+    int length; // characters written
 
     void Put(char16_t c)
     {
         if (room <= 0)
             return;
         if constexpr (sizeof(Char) == 1)
-            out[length] = (char)(c <= 0xFF ? c : '?');   // narrow text is Latin-1
+            out[length] = (char)(c <= 0xFF ? c : '?'); // narrow text is Latin-1
         else
             out[length] = (Char)c;
         length++;
@@ -39,9 +43,9 @@ struct Sink
 struct Placeholder
 {
     bool left, plus, space, alt, zero;
-    int width;       // -1: none
-    int precision;   // -1: none
-    int length;      // 0 none, 1 h, 2 hh, 3 l, 4 ll
+    int width;     // -1: none
+    int precision; // -1: none
+    int length;    // 0 none, 1 h, 2 hh, 3 l, 4 ll
 };
 
 // Narrow (Latin-1) or wide (UTF-16) string argument, padded and cut as its placeholder says.
@@ -77,11 +81,16 @@ void PutNumber(Sink<char>* narrow, Sink<char16_t>* wide, const Placeholder& ph, 
     char format[32];
     int n = 0;
     format[n++] = '%';
-    if (ph.left) format[n++] = '-';
-    if (ph.plus) format[n++] = '+';
-    if (ph.space) format[n++] = ' ';
-    if (ph.alt) format[n++] = '#';
-    if (ph.zero) format[n++] = '0';
+    if (ph.left)
+        format[n++] = '-';
+    if (ph.plus)
+        format[n++] = '+';
+    if (ph.space)
+        format[n++] = ' ';
+    if (ph.alt)
+        format[n++] = '#';
+    if (ph.zero)
+        format[n++] = '0';
     format[n++] = '*';
     format[n++] = '.';
     format[n++] = '*';
@@ -105,8 +114,7 @@ void PutNumber(Sink<char>* narrow, Sink<char16_t>* wide, const Placeholder& ph, 
     }
 }
 
-template <typename Char>
-int FormatCore(Char* out, int size, const Char* format, va_list args)
+template <typename Char> int FormatCore(Char* out, int size, const Char* format, va_list args)
 {
     if (!out || size <= 0)
         return 0;
@@ -136,12 +144,18 @@ int FormatCore(Char* out, int size, const Char* format, va_list args)
         Placeholder ph = { false, false, false, false, false, -1, -1, 0 };
         for (;; p++)
         {
-            if (*p == '-') ph.left = true;
-            else if (*p == '+') ph.plus = true;
-            else if (*p == ' ') ph.space = true;
-            else if (*p == '#') ph.alt = true;
-            else if (*p == '0') ph.zero = true;
-            else break;
+            if (*p == '-')
+                ph.left = true;
+            else if (*p == '+')
+                ph.plus = true;
+            else if (*p == ' ')
+                ph.space = true;
+            else if (*p == '#')
+                ph.alt = true;
+            else if (*p == '0')
+                ph.zero = true;
+            else
+                break;
         }
         if (*p == '*')
         {
@@ -187,13 +201,21 @@ int FormatCore(Char* out, int size, const Char* format, va_list args)
         {
             ph.length = 1;
             p++;
-            if (*p == 'h') { ph.length = 2; p++; }
+            if (*p == 'h')
+            {
+                ph.length = 2;
+                p++;
+            }
         }
         else if (*p == 'l')
         {
             ph.length = 3;
             p++;
-            if (*p == 'l') { ph.length = 4; p++; }
+            if (*p == 'l')
+            {
+                ph.length = 4;
+                p++;
+            }
         }
 
         switch (*p)
@@ -201,11 +223,16 @@ int FormatCore(Char* out, int size, const Char* format, va_list args)
         case 'd':
         case 'i':
             ph.alt = false;
-            if (ph.length == 4) PutNumber(narrow, wide, ph, "ll", 'd', va_arg(args, long long));
-            else if (ph.length == 3) PutNumber(narrow, wide, ph, "l", 'd', va_arg(args, long));
-            else if (ph.length == 2) PutNumber(narrow, wide, ph, "", 'd', (int)(signed char)va_arg(args, int));
-            else if (ph.length == 1) PutNumber(narrow, wide, ph, "", 'd', (int)(short)va_arg(args, int));
-            else PutNumber(narrow, wide, ph, "", 'd', va_arg(args, int));
+            if (ph.length == 4)
+                PutNumber(narrow, wide, ph, "ll", 'd', va_arg(args, long long));
+            else if (ph.length == 3)
+                PutNumber(narrow, wide, ph, "l", 'd', va_arg(args, long));
+            else if (ph.length == 2)
+                PutNumber(narrow, wide, ph, "", 'd', (int)(signed char)va_arg(args, int));
+            else if (ph.length == 1)
+                PutNumber(narrow, wide, ph, "", 'd', (int)(short)va_arg(args, int));
+            else
+                PutNumber(narrow, wide, ph, "", 'd', va_arg(args, int));
             break;
         case 'u':
         case 'x':
@@ -215,11 +242,16 @@ int FormatCore(Char* out, int size, const Char* format, va_list args)
             ph.plus = ph.space = false;
             if (conversion == 'u')
                 ph.alt = false;
-            if (ph.length == 4) PutNumber(narrow, wide, ph, "ll", conversion, va_arg(args, unsigned long long));
-            else if (ph.length == 3) PutNumber(narrow, wide, ph, "l", conversion, va_arg(args, unsigned long));
-            else if (ph.length == 2) PutNumber(narrow, wide, ph, "", conversion, (unsigned)(unsigned char)va_arg(args, unsigned));
-            else if (ph.length == 1) PutNumber(narrow, wide, ph, "", conversion, (unsigned)(unsigned short)va_arg(args, unsigned));
-            else PutNumber(narrow, wide, ph, "", conversion, va_arg(args, unsigned));
+            if (ph.length == 4)
+                PutNumber(narrow, wide, ph, "ll", conversion, va_arg(args, unsigned long long));
+            else if (ph.length == 3)
+                PutNumber(narrow, wide, ph, "l", conversion, va_arg(args, unsigned long));
+            else if (ph.length == 2)
+                PutNumber(narrow, wide, ph, "", conversion, (unsigned)(unsigned char)va_arg(args, unsigned));
+            else if (ph.length == 1)
+                PutNumber(narrow, wide, ph, "", conversion, (unsigned)(unsigned short)va_arg(args, unsigned));
+            else
+                PutNumber(narrow, wide, ph, "", conversion, va_arg(args, unsigned));
             break;
         }
         case 'f':
@@ -240,11 +272,13 @@ int FormatCore(Char* out, int size, const Char* format, va_list args)
         {
             char16_t c = (char16_t)va_arg(args, int);
             if constexpr (sizeof(Char) == 1)
-                c = ph.length == 3 ? c : (char16_t)(unsigned char)c;   // %lc is a wide character
+                c = ph.length == 3 ? c : (char16_t)(unsigned char)c; // %lc is a wide character
             int pad = ph.width > 1 ? ph.width - 1 : 0;
-            if (!ph.left) sink.Repeat(' ', pad);
+            if (!ph.left)
+                sink.Repeat(' ', pad);
             sink.Put(c);
-            if (ph.left) sink.Repeat(' ', pad);
+            if (ph.left)
+                sink.Repeat(' ', pad);
             break;
         }
         case 's':
@@ -253,8 +287,10 @@ int FormatCore(Char* out, int size, const Char* format, va_list args)
             // The native string type of the format is %s; %S is the other one; 'l' forces wide
             // and 'h' forces narrow, whatever the format's own type.
             bool wideArg = (sizeof(Char) == 1) ? (*p == 'S') : (*p == 's');
-            if (ph.length == 3 || ph.length == 4) wideArg = true;
-            if (ph.length == 1 || ph.length == 2) wideArg = false;
+            if (ph.length == 3 || ph.length == 4)
+                wideArg = true;
+            if (ph.length == 1 || ph.length == 2)
+                wideArg = false;
             if (wideArg)
                 PutString(sink, ph, va_arg(args, const char16_t*));
             else
@@ -278,7 +314,7 @@ int FormatCore(Char* out, int size, const Char* format, va_list args)
     return sink.length;
 }
 
-}  // namespace
+} // namespace
 
 /*
 =====================

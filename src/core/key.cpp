@@ -45,7 +45,8 @@ void KEY_Char(int code)
 
 void KEY_UpdateModifiers()
 {
-    KEY_Modifiers = (KEY_Held[VK_SHIFT] ? 1 : 0) + (KEY_Held[VK_CONTROL] ? 2 : 0) + (KEY_Held[VK_RETURN] ? 4 : 0);
+    KEY_Modifiers =
+        (KEY_Held[VK_SHIFT] ? 1 : 0) + (KEY_Held[VK_CONTROL] ? 2 : 0) + (KEY_Held[VK_RETURN] ? 4 : 0);
 }
 
 void KEY_EndFrame()

@@ -5,8 +5,8 @@
 extern uint8_t KEY_Held[256];
 extern uint8_t KEY_Pressed[256];
 extern int KEY_LastKey;
-extern int KEY_Modifiers;          // 1 Shift, 2 Ctrl, 4 Return
-extern char16_t KEY_TypedChar[2];  // [0] strict (file-name safe), [1] permissive
+extern int KEY_Modifiers;         // 1 Shift, 2 Ctrl, 4 Return
+extern char16_t KEY_TypedChar[2]; // [0] strict (file-name safe), [1] permissive
 
 void KEY_Set(int key, bool down);
 void KEY_Char(int code);

@@ -138,7 +138,8 @@ static uint8_t* LMO_ReadDirectory(FILE* file, const char* caller, int32_t* count
     if (ok)
     {
         LMO_Scramble(block);
-        ok = LMO_CheckHeader(block, fileSize, &again, &againSize) && again == *count && againSize == dirSize &&
+        ok = LMO_CheckHeader(block, fileSize, &again, &againSize) && again == *count &&
+             againSize == dirSize &&
              LMO_CheckEntries((const LMO_Entry*)(block + LMO_HEADER_SIZE), *count, fileSize);
     }
     if (!ok)

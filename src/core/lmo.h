@@ -9,9 +9,9 @@
 enum
 {
     LMO_MAX_ARCHIVES = 10,
-    LMO_NAME_SIZE = 64,        // an archive's file name: at most 63 characters
-    LMO_PATH_SIZE = 2048,      // the full path an archive is read from (UTF-8)
-    LMO_MAX_FILE_TYPES = 40,   // rows of the content-type table, the end row included
+    LMO_NAME_SIZE = 64,      // an archive's file name: at most 63 characters
+    LMO_PATH_SIZE = 2048,    // the full path an archive is read from (UTF-8)
+    LMO_MAX_FILE_TYPES = 40, // rows of the content-type table, the end row included
 };
 
 // A loader of the content-type table gets the entry just read: its content id, its data (with a
@@ -20,19 +20,19 @@ typedef void (*LMO_Loader)(const char* cid, void* data, int size);
 
 struct LMO_Archive
 {
-    char name[LMO_NAME_SIZE];   // as listed in the current folder
-    char path[LMO_PATH_SIZE];   // the same file, fixed when it was opened
-    FILE* file;                 // kept open for the entries' reads
-    uint8_t* block;             // the directory block: header and entries, for the whole run
-    LMO_Entry* entries;         // block + LMO_HEADER_SIZE
+    char name[LMO_NAME_SIZE]; // as listed in the current folder
+    char path[LMO_PATH_SIZE]; // the same file, fixed when it was opened
+    FILE* file;               // kept open for the entries' reads
+    uint8_t* block;           // the directory block: header and entries, for the whole run
+    LMO_Entry* entries;       // block + LMO_HEADER_SIZE
     int count;
-    bool main;                  // named after the product
+    bool main; // named after the product
 };
 
 struct LMO_FileType
 {
-    const char* prefix;   // three characters; null ends the table
-    LMO_Loader loader;    // null: the entries are only counted
+    const char* prefix; // three characters; null ends the table
+    LMO_Loader loader;  // null: the entries are only counted
     bool once;
 };
 

@@ -14,26 +14,26 @@ enum
 {
     LMO_HEADER_SIZE = 20,
     LMO_ENTRY_BYTES = 296,
-    LMO_CID_SIZE = 32,            // content id field: at most 31 characters and a NUL
+    LMO_CID_SIZE = 32, // content id field: at most 31 characters and a NUL
     LMO_CID_MAX = LMO_CID_SIZE - 1,
-    LMO_HEADER_COUNT = 4,         // header: entry count
-    LMO_HEADER_DIRSIZE = 8,       // header: directory size (header plus entries)
-    LMO_ENTRY_LOADED = 252,       // entry: the loaded mark (only meaningful in memory)
-    LMO_ENTRY_CID = 256,          // entry: content id
-    LMO_ENTRY_OFFSET = 288,       // entry: data offset from the start of the file
-    LMO_ENTRY_SIZE = 292,         // entry: data size
+    LMO_HEADER_COUNT = 4,   // header: entry count
+    LMO_HEADER_DIRSIZE = 8, // header: directory size (header plus entries)
+    LMO_ENTRY_LOADED = 252, // entry: the loaded mark (only meaningful in memory)
+    LMO_ENTRY_CID = 256,    // entry: content id
+    LMO_ENTRY_OFFSET = 288, // entry: data offset from the start of the file
+    LMO_ENTRY_SIZE = 292,   // entry: data size
     // The most entries a directory can describe while its size still fits an int32.
     LMO_MAX_ENTRIES = (INT32_MAX - LMO_HEADER_SIZE) / LMO_ENTRY_BYTES,
 };
 
 // The header's scramble: byte i of the header is XORed with byte (i mod 8) of this table.
-inline constexpr uint8_t LMO_SCRAMBLE_TABLE[8] = {0x5A, 0xC3, 0x17, 0x8E, 0x29, 0xF4, 0x6B, 0xD0};
+inline constexpr uint8_t LMO_SCRAMBLE_TABLE[8] = { 0x5A, 0xC3, 0x17, 0x8E, 0x29, 0xF4, 0x6B, 0xD0 };
 
 // A directory entry as it lies in memory: the layout of the file on a little-endian machine.
 struct LMO_Entry
 {
-    uint8_t notes[LMO_ENTRY_LOADED];  // not read by the game
-    int32_t loaded;                   // set when a load-once read has taken the entry
+    uint8_t notes[LMO_ENTRY_LOADED]; // not read by the game
+    int32_t loaded;                  // set when a load-once read has taken the entry
     char cid[LMO_CID_SIZE];
     int32_t offset;
     int32_t size;

@@ -57,18 +57,10 @@ static const char LMO_MATERIAL_MARKER[] = "-M-";
 
 // In bulk-load order; start-up adds its own rows after these.
 LMO_FileType LMO_FileTypes[LMO_MAX_FILE_TYPES] = {
-    {"TEX", LMO_LoadTEX, false},
-    {"PAG", nullptr, false},
-    {"MTL", LMO_LoadMTL, true},
-    {"SND", LMO_LoadSND, false},
-    {"OGG", LMO_LoadOGG, true},
-    {LMO_MATERIAL_MARKER, nullptr, false},
-    {"TXT", nullptr, false},
-    {"VSH", nullptr, false},
-    {"PAN", LMO_LoadPAN, true},
-    {"PUP", LMO_LoadPUP, true},
-    {"LEV", nullptr, false},
-    {"BFM", LMO_LoadBFM, true},
+    { "TEX", LMO_LoadTEX, false }, { "PAG", nullptr, false },    { "MTL", LMO_LoadMTL, true },
+    { "SND", LMO_LoadSND, false }, { "OGG", LMO_LoadOGG, true }, { LMO_MATERIAL_MARKER, nullptr, false },
+    { "TXT", nullptr, false },     { "VSH", nullptr, false },    { "PAN", LMO_LoadPAN, true },
+    { "PUP", LMO_LoadPUP, true },  { "LEV", nullptr, false },    { "BFM", LMO_LoadBFM, true },
 };
 
 /*
@@ -90,7 +82,7 @@ void LMO_AddFileType(const char* prefix, LMO_Loader loader, bool once)
         APP_FatalError("LMO : Added too many file types.");
         return;
     }
-    LMO_FileTypes[rows] = {MEM_StrDup(prefix), loader, once};
+    LMO_FileTypes[rows] = { MEM_StrDup(prefix), loader, once };
     LMO_FileTypes[rows + 1] = LMO_FileType{};
 }
 

@@ -13,15 +13,20 @@
 #include "core/time.h"
 #include "platform/sys.h"
 
-enum { LOG_NOTICE_CHARS = 32 };
+enum
+{
+    LOG_NOTICE_CHARS = 32
+};
 
-static const char LOG_FATAL_OPEN[] = "\n*************************** \\/ FATAL \\/ ***************************\n";
-static const char LOG_FATAL_CLOSE[] = "\n*************************** /\\ FATAL /\\ ***************************\n";
+static const char LOG_FATAL_OPEN[] =
+    "\n*************************** \\/ FATAL \\/ ***************************\n";
+static const char LOG_FATAL_CLOSE[] =
+    "\n*************************** /\\ FATAL /\\ ***************************\n";
 static const char LOG_RULE[] = "\n//---------------------------------------------";
 
 static FILE* s_log;
-static int s_entries;                       // calls that passed the open test, never reset
-static char s_entry[LOG_ENTRY_SIZE + 1];    // one more than an entry may use, to see an overlong one
+static int s_entries;                    // calls that passed the open test, never reset
+static char s_entry[LOG_ENTRY_SIZE + 1]; // one more than an entry may use, to see an overlong one
 static char s_clock[32];
 
 // Entries reach the file at once, so a crash that the fatal path never sees keeps the log's tail.
@@ -71,7 +76,12 @@ static bool LOG_FormatEntry(const char* format, va_list args)
     return false;
 }
 
-enum LOG_Form { LOG_FORM_PRINT, LOG_FORM_FATAL, LOG_FORM_HEADER };
+enum LOG_Form
+{
+    LOG_FORM_PRINT,
+    LOG_FORM_FATAL,
+    LOG_FORM_HEADER
+};
 
 /*
 =====================

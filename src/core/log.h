@@ -2,7 +2,11 @@
 // and length; its text goes to the clipboard after a fatal error or on request.
 #pragma once
 
-enum { LOG_MAX_ENTRIES = 1000, LOG_ENTRY_SIZE = 512 };
+enum
+{
+    LOG_MAX_ENTRIES = 1000,
+    LOG_ENTRY_SIZE = 512
+};
 
 void LOG_Open();
 void LOG_Print(const char* format, ...);

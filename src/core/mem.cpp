@@ -10,7 +10,10 @@
 #include "core/cfg.h"
 #include "core/log.h"
 
-enum { MEM_F_ALIGN = 16 };
+enum
+{
+    MEM_F_ALIGN = 16
+};
 
 struct MEM_F_Buffer
 {
@@ -46,9 +49,11 @@ void* MEM_Alloc(size_t size, const char* caller)
     if (CFG_LogMem)
     {
         if (caller)
-            LOG_Print("%s allocated %llu bytes at %lld", caller, (unsigned long long)size, (long long)(intptr_t)block);
+            LOG_Print("%s allocated %llu bytes at %lld", caller, (unsigned long long)size,
+                      (long long)(intptr_t)block);
         else
-            LOG_Print("'Unknown' allocated %llu bytes at %lld", (unsigned long long)size, (long long)(intptr_t)block);
+            LOG_Print("'Unknown' allocated %llu bytes at %lld", (unsigned long long)size,
+                      (long long)(intptr_t)block);
     }
     return block;
 }

@@ -13,17 +13,26 @@ uint8_t MOUSE_MiddleHeld, MOUSE_MiddlePressed;
 uint8_t MOUSE_RightHeld, MOUSE_RightPressed;
 uint8_t MOUSE_DoubleClick;
 
-enum { MOUSE_LEFT, MOUSE_MIDDLE, MOUSE_RIGHT, MOUSE_BUTTONS };
+enum
+{
+    MOUSE_LEFT,
+    MOUSE_MIDDLE,
+    MOUSE_RIGHT,
+    MOUSE_BUTTONS
+};
 
-static const float MOUSE_LIMIT = 100000.0f;      // positions beyond it are not believed
+static const float MOUSE_LIMIT = 100000.0f; // positions beyond it are not believed
 static const float MOUSE_DOUBLE_SECONDS = 0.3f;
-enum { MOUSE_CLIP_MARGIN = 2 };
+enum
+{
+    MOUSE_CLIP_MARGIN = 2
+};
 
 struct ButtonState
 {
-    bool down;        // between its down and up messages
-    bool wentDown;    // a down message since the last update
-    bool heldLast;    // held in the last update
+    bool down;     // between its down and up messages
+    bool wentDown; // a down message since the last update
+    bool heldLast; // held in the last update
 };
 
 static ButtonState s_buttons[MOUSE_BUTTONS];
@@ -36,13 +45,26 @@ static int ButtonOf(int message, bool* down)
 {
     switch (message)
     {
-    case WND_LBUTTONDOWN: *down = true; return MOUSE_LEFT;
-    case WND_LBUTTONUP: *down = false; return MOUSE_LEFT;
-    case WND_MBUTTONDOWN: *down = true; return MOUSE_MIDDLE;
-    case WND_MBUTTONUP: *down = false; return MOUSE_MIDDLE;
-    case WND_RBUTTONDOWN: *down = true; return MOUSE_RIGHT;
-    case WND_RBUTTONUP: *down = false; return MOUSE_RIGHT;
-    default: return -1;
+    case WND_LBUTTONDOWN:
+        *down = true;
+        return MOUSE_LEFT;
+    case WND_LBUTTONUP:
+        *down = false;
+        return MOUSE_LEFT;
+    case WND_MBUTTONDOWN:
+        *down = true;
+        return MOUSE_MIDDLE;
+    case WND_MBUTTONUP:
+        *down = false;
+        return MOUSE_MIDDLE;
+    case WND_RBUTTONDOWN:
+        *down = true;
+        return MOUSE_RIGHT;
+    case WND_RBUTTONUP:
+        *down = false;
+        return MOUSE_RIGHT;
+    default:
+        return -1;
     }
 }
 

@@ -5,7 +5,7 @@
 
 struct PLR_Player
 {
-    float gameSpeed;     // the one field start-up reads
+    float gameSpeed; // the one field start-up reads
 };
 
 extern float PLAY_GameSpeed;

@@ -3,7 +3,11 @@
 #pragma once
 #include <cstdint>
 
-enum { LVL_LOOP_CHANNELS = 7, LVL_NAME_SIZE = 32 };
+enum
+{
+    LVL_LOOP_CHANNELS = 7,
+    LVL_NAME_SIZE = 32
+};
 
 extern int LVL_Environment;
 extern int LVL_LoopChannels[LVL_LOOP_CHANNELS];

@@ -9,7 +9,11 @@
 #include "core/log.h"
 #include "platform/sys.h"
 
-enum { REG_FLOAT_TEXT = 64, REG_WSTRING_TEXT = 1024 };
+enum
+{
+    REG_FLOAT_TEXT = 64,
+    REG_WSTRING_TEXT = 1024
+};
 
 /*
 =====================
@@ -37,7 +41,8 @@ bool REG_ReadDWORD(const char* name, int* value)
     size_t read = 0;
     if (!value || !SYS_RegRead(name, bytes, sizeof bytes, &read, nullptr) || read != 4)
         return false;
-    uint32_t bits = (uint32_t)bytes[0] | ((uint32_t)bytes[1] << 8) | ((uint32_t)bytes[2] << 16) | ((uint32_t)bytes[3] << 24);
+    uint32_t bits = (uint32_t)bytes[0] | ((uint32_t)bytes[1] << 8) | ((uint32_t)bytes[2] << 16) |
+                    ((uint32_t)bytes[3] << 24);
     *value = (int)bits;
     return true;
 }
@@ -45,7 +50,8 @@ bool REG_ReadDWORD(const char* name, int* value)
 bool REG_WriteDWORD(const char* name, int value)
 {
     uint32_t bits = (uint32_t)value;
-    unsigned char bytes[4] = { (unsigned char)bits, (unsigned char)(bits >> 8), (unsigned char)(bits >> 16), (unsigned char)(bits >> 24) };
+    unsigned char bytes[4] = { (unsigned char)bits, (unsigned char)(bits >> 8), (unsigned char)(bits >> 16),
+                               (unsigned char)(bits >> 24) };
     return SYS_RegWrite(name, SYS_REG_DWORD, bytes, sizeof bytes);
 }
 
@@ -129,7 +135,7 @@ bool REG_WriteWString(const char* name, const char16_t* text)
         char code[8];
         int n = APP_Format(code, sizeof code, " %d", (int)text[i]);
         if (used + n >= (int)sizeof value)
-            return false;   // would not read back whole
+            return false; // would not read back whole
         memcpy(value + used, code, (size_t)n + 1);
         used += n;
     }

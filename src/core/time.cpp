@@ -4,7 +4,14 @@
 #include "graphics/math.h"
 #include "platform/sys.h"
 
-enum { TIME_DUE_MS = 10, TIME_CAP_MS = 100, TIME_RESYNC_FRAMES = 10, TIME_CAP_LOGS = 50, TIME_RATE_SECONDS = 30 };
+enum
+{
+    TIME_DUE_MS = 10,
+    TIME_CAP_MS = 100,
+    TIME_RESYNC_FRAMES = 10,
+    TIME_CAP_LOGS = 50,
+    TIME_RATE_SECONDS = 30
+};
 
 static uint64_t s_lastCounter;
 static float s_accumulatedMs;

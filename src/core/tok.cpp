@@ -20,14 +20,14 @@
 static const uint8_t TOK_SCRAMBLE_KEY = 0x4D;
 static const uint8_t TOK_SCRAMBLE_BYTE = TOK_SCRAMBLE_KEY | 0x80;
 
-static char* s_text;           // the current text, NUL-terminated
-static const char* s_cursor;   // read position, at the start of the next item
-static size_t s_length;        // bytes of the text (a scrambled text may hold NULs)
-static size_t s_capacity;      // size of a written text's block
+static char* s_text;         // the current text, NUL-terminated
+static const char* s_cursor; // read position, at the start of the next item
+static size_t s_length;      // bytes of the text (a scrambled text may hold NULs)
+static size_t s_capacity;    // size of a written text's block
 static bool s_commaMode;
 static bool s_owned;
 static bool s_writing;
-static bool s_writeFull;       // an item was left out for want of room (logged once)
+static bool s_writeFull; // an item was left out for want of room (logged once)
 static char16_t s_savePath[APP_PATH_MAX];
 
 static char s_word[TOK_WORD_SIZE];
@@ -35,7 +35,8 @@ static char16_t s_wide[TOK_WORD_SIZE];
 
 static bool TOK_IsSeparator(char c)
 {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '(' || c == ')' || (c == ',' && s_commaMode);
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '(' || c == ')' ||
+           (c == ',' && s_commaMode);
 }
 
 static void TOK_SkipSeparators()
@@ -134,7 +135,7 @@ void TOK_BeginWrite(const char16_t* path, int size)
         }
     s_savePath[n] = 0;
     if (path && path[n])
-        s_savePath[0] = 0;   // a path that does not fit is not cut into some other file's name
+        s_savePath[0] = 0; // a path that does not fit is not cut into some other file's name
 }
 
 /*
@@ -186,8 +187,7 @@ char* TOK_ReadWord(char* buffer, int size)
 // Copies the bytes up to the closing quote (or the end of the text) into buffer after its first
 // used characters, as many as fit beside the terminator, each byte a Latin-1 character; returns
 // the characters now used.
-template <typename Char>
-static int CopyQuoted(Char* buffer, int size, int used)
+template <typename Char> static int CopyQuoted(Char* buffer, int size, int used)
 {
     while (*s_cursor && *s_cursor != '"')
     {
@@ -200,8 +200,7 @@ static int CopyQuoted(Char* buffer, int size, int used)
 
 // Ends a quoted string of used characters: terminates it, steps over the closing quote if there
 // is one and skips the separators after it.
-template <typename Char>
-static Char* CloseQuoted(Char* buffer, int used)
+template <typename Char> static Char* CloseQuoted(Char* buffer, int used)
 {
     buffer[used] = 0;
     if (*s_cursor == '"')

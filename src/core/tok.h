@@ -2,7 +2,10 @@
 // strings as code lists, integers, booleans and floats; the byte scramble of stored files.
 #pragma once
 
-enum { TOK_WORD_SIZE = 512 };
+enum
+{
+    TOK_WORD_SIZE = 512
+};
 
 void TOK_BeginMem(const char* text, bool commaMode);
 bool TOK_BeginFile(const char16_t* path, bool commaMode);
@@ -19,7 +22,7 @@ char16_t* TOK_ReadWString(char16_t* buffer = nullptr, int size = TOK_WORD_SIZE);
 int TOK_ReadInt();
 bool TOK_ReadBool();
 float TOK_ReadFloat();
-void TOK_SkipLine();   // moves past the rest of the current line
+void TOK_SkipLine(); // moves past the rest of the current line
 void TOK_Unscramble();
 
 void TOK_WriteWord(const char* word);

@@ -42,10 +42,11 @@ Transforms go to the device directly, not through the state cache.
 void CAM_Apply()
 {
     MTX_Perspective(&CAM_ProjectionMatrix, CAM_FieldOfView, (float)CFG_Width / (float)CFG_Height,
-                         CAM_NearPlane, CAM_FarPlane);
+                    CAM_NearPlane, CAM_FarPlane);
     Vector at = VEC_Add(Camera.eye, Camera.forward);
     MTX_LookAt(&CAM_ViewMatrix, &Camera.eye, &at, &Camera.up);
-    if (DEV_Device) {
+    if (DEV_Device)
+    {
         DEV_Device->SetTransform(GPU_TS_PROJECTION, &CAM_ProjectionMatrix.m[0][0]);
         DEV_Device->SetTransform(GPU_TS_VIEW, &CAM_ViewMatrix.m[0][0]);
     }
@@ -106,7 +107,8 @@ Vector* CAM_Unproject(const Vector* screen, Vector* out)
     const GPU_Viewport& vp = DEV_Viewport;
     Matrix m, inverse;
     WorldToClip(&m);
-    if (vp.width <= 0 || vp.height <= 0 || vp.maxZ == vp.minZ || !MTX_Inverse(&m, &inverse)) {
+    if (vp.width <= 0 || vp.height <= 0 || vp.maxZ == vp.minZ || !MTX_Inverse(&m, &inverse))
+    {
         *out = Vector{ 0.0f, 0.0f, 0.0f };
         return out;
     }

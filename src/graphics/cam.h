@@ -5,20 +5,19 @@
 
 struct CameraRecord
 {
-    Vector target;    // written by the level every frame
+    Vector target; // written by the level every frame
     Vector eye;
     Vector forward;
     Vector up;
 };
 
 extern CameraRecord Camera;
-extern Vector CAM_ViewDir;              // copied into the camera's forward by CAM_Update
-extern Vector CAM_ViewUp;               // copied into the camera's up by CAM_Update
-extern const float CAM_FieldOfView;     // vertical, pi / 4
-extern Matrix CAM_ProjectionMatrix;     // the three matrices last handed to the device
+extern Vector CAM_ViewDir;          // copied into the camera's forward by CAM_Update
+extern Vector CAM_ViewUp;           // copied into the camera's up by CAM_Update
+extern const float CAM_FieldOfView; // vertical, pi / 4
+extern Matrix CAM_ProjectionMatrix; // the three matrices last handed to the device
 extern Matrix CAM_ViewMatrix;
-extern Matrix CAM_WorldMatrix;          // always the identity
-
+extern Matrix CAM_WorldMatrix; // always the identity
 
 // The per-frame step (eye := target, forward and up from CAM_ViewDir and CAM_ViewUp made
 // orthonormal), ending in CAM_Apply.

@@ -74,7 +74,8 @@ bool DEV_Init()
     if (result != GPU_OK)
         return APP_FatalError("DEV_Init : Could not get the adpater info.(%s)", APP_DXErrorName(result));
     if (info.description[0])
-        snprintf(DEV_AdapterName, sizeof DEV_AdapterName, "%.*s", (int)sizeof DEV_AdapterName - 1, info.description);
+        snprintf(DEV_AdapterName, sizeof DEV_AdapterName, "%.*s", (int)sizeof DEV_AdapterName - 1,
+                 info.description);
     LOG_Print("Testing Device : '%s'", DEV_AdapterName);
     LOG_Print("Driver : '%s'", info.driver);
 
@@ -107,7 +108,12 @@ the three caps words on one line.
 */
 void DEV_LogCaps(const GPU_Caps& caps)
 {
-    enum Kind { INT, REAL, CAPS };
+    enum Kind
+    {
+        INT,
+        REAL,
+        CAPS
+    };
     static const struct
     {
         const char* name;
@@ -115,27 +121,59 @@ void DEV_LogCaps(const GPU_Caps& caps)
         Kind kind;
     } lines[] = {
 #define CAP(name, field) { name, offsetof(GPU_Caps, field), INT }
-#define REALCAP(name, field) { name, offsetof(GPU_Caps, field), REAL }
-        CAP("DeviceType", deviceType), CAP("AdapterOrdinal", adapterOrdinal), { "Caps", offsetof(GPU_Caps, caps), CAPS },
-        CAP("PresentationIntervals", presentationIntervals), CAP("CursorCaps", cursorCaps), CAP("DevCaps", devCaps),
-        CAP("PrimitiveMiscCaps", primitiveMiscCaps), CAP("RasterCaps", rasterCaps), CAP("ZCmpCaps", zCmpCaps),
-        CAP("SrcBlendCaps", srcBlendCaps), CAP("DestBlendCaps", destBlendCaps), CAP("AlphaCmpCaps", alphaCmpCaps),
-        CAP("ShadeCaps", shadeCaps), CAP("TextureCaps", textureCaps), CAP("TextureFilterCaps", textureFilterCaps),
-        CAP("CubeTextureFilterCaps", cubeTextureFilterCaps), CAP("VolumeTextureFilterCaps", volumeTextureFilterCaps),
-        CAP("TextureAddressCaps", textureAddressCaps), CAP("VolumeTextureAddressCaps", volumeTextureAddressCaps),
-        CAP("LineCaps", lineCaps), CAP("MaxTextureWidth", maxTextureWidth), CAP("MaxTextureHeight", maxTextureHeight),
-        CAP("MaxVolumeExtent", maxVolumeExtent), CAP("MaxTextureRepeat", maxTextureRepeat),
-        CAP("MaxTextureAspectRatio", maxTextureAspectRatio), CAP("MaxAnisotropy", maxAnisotropy),
-        REALCAP("MaxVertexW", maxVertexW), REALCAP("GuardBandLeft", guardBandLeft), REALCAP("GuardBandTop", guardBandTop),
-        REALCAP("GuardBandRight", guardBandRight), REALCAP("GuardBandBottom", guardBandBottom),
-        CAP("StencilCaps", stencilCaps), CAP("FVFCaps", fvfCaps), CAP("TextureOpCaps", textureOpCaps),
-        CAP("MaxTextureBlendStages", maxTextureBlendStages), CAP("MaxSimultaneousTextures", maxSimultaneousTextures),
-        CAP("VertexProcessingCaps", vertexProcessingCaps), CAP("MaxActiveLights", maxActiveLights),
-        CAP("MaxUserClipPlanes", maxUserClipPlanes), CAP("MaxVertexBlendMatrices", maxVertexBlendMatrices),
-        CAP("MaxVertexBlendMatrixIndex", maxVertexBlendMatrixIndex), REALCAP("MaxPointSize", maxPointSize),
-        CAP("MaxPrimitiveCount", maxPrimitiveCount), CAP("MaxVertexIndex", maxVertexIndex), CAP("MaxStreams", maxStreams),
-        CAP("MaxStreamStride", maxStreamStride), CAP("VertexShaderVersion", vertexShaderVersion),
-        CAP("MaxVertexShaderConst", maxVertexShaderConst), CAP("PixelShaderVersion", pixelShaderVersion),
+#define REALCAP(name, field)                                                                                 \
+    {                                                                                                        \
+        name, offsetof(GPU_Caps, field), REAL                                                                \
+    }
+        CAP("DeviceType", deviceType),
+        CAP("AdapterOrdinal", adapterOrdinal),
+        { "Caps", offsetof(GPU_Caps, caps), CAPS },
+        CAP("PresentationIntervals", presentationIntervals),
+        CAP("CursorCaps", cursorCaps),
+        CAP("DevCaps", devCaps),
+        CAP("PrimitiveMiscCaps", primitiveMiscCaps),
+        CAP("RasterCaps", rasterCaps),
+        CAP("ZCmpCaps", zCmpCaps),
+        CAP("SrcBlendCaps", srcBlendCaps),
+        CAP("DestBlendCaps", destBlendCaps),
+        CAP("AlphaCmpCaps", alphaCmpCaps),
+        CAP("ShadeCaps", shadeCaps),
+        CAP("TextureCaps", textureCaps),
+        CAP("TextureFilterCaps", textureFilterCaps),
+        CAP("CubeTextureFilterCaps", cubeTextureFilterCaps),
+        CAP("VolumeTextureFilterCaps", volumeTextureFilterCaps),
+        CAP("TextureAddressCaps", textureAddressCaps),
+        CAP("VolumeTextureAddressCaps", volumeTextureAddressCaps),
+        CAP("LineCaps", lineCaps),
+        CAP("MaxTextureWidth", maxTextureWidth),
+        CAP("MaxTextureHeight", maxTextureHeight),
+        CAP("MaxVolumeExtent", maxVolumeExtent),
+        CAP("MaxTextureRepeat", maxTextureRepeat),
+        CAP("MaxTextureAspectRatio", maxTextureAspectRatio),
+        CAP("MaxAnisotropy", maxAnisotropy),
+        REALCAP("MaxVertexW", maxVertexW),
+        REALCAP("GuardBandLeft", guardBandLeft),
+        REALCAP("GuardBandTop", guardBandTop),
+        REALCAP("GuardBandRight", guardBandRight),
+        REALCAP("GuardBandBottom", guardBandBottom),
+        CAP("StencilCaps", stencilCaps),
+        CAP("FVFCaps", fvfCaps),
+        CAP("TextureOpCaps", textureOpCaps),
+        CAP("MaxTextureBlendStages", maxTextureBlendStages),
+        CAP("MaxSimultaneousTextures", maxSimultaneousTextures),
+        CAP("VertexProcessingCaps", vertexProcessingCaps),
+        CAP("MaxActiveLights", maxActiveLights),
+        CAP("MaxUserClipPlanes", maxUserClipPlanes),
+        CAP("MaxVertexBlendMatrices", maxVertexBlendMatrices),
+        CAP("MaxVertexBlendMatrixIndex", maxVertexBlendMatrixIndex),
+        REALCAP("MaxPointSize", maxPointSize),
+        CAP("MaxPrimitiveCount", maxPrimitiveCount),
+        CAP("MaxVertexIndex", maxVertexIndex),
+        CAP("MaxStreams", maxStreams),
+        CAP("MaxStreamStride", maxStreamStride),
+        CAP("VertexShaderVersion", vertexShaderVersion),
+        CAP("MaxVertexShaderConst", maxVertexShaderConst),
+        CAP("PixelShaderVersion", pixelShaderVersion),
         REALCAP("MaxPixelShaderValue", maxPixelShaderValue),
 #undef CAP
 #undef REALCAP
@@ -216,7 +254,8 @@ void DEV_Clear(bool clearZ, int r, int g, int b)
         g = odd ? 0 : 255;
         b = odd ? 255 : 0;
     }
-    uint32_t colour = 0xFF000000u | ((uint32_t)(r & 255) << 16) | ((uint32_t)(g & 255) << 8) | (uint32_t)(b & 255);
+    uint32_t colour =
+        0xFF000000u | ((uint32_t)(r & 255) << 16) | ((uint32_t)(g & 255) << 8) | (uint32_t)(b & 255);
     bool noColour = r == -1 || g == -1 || b == -1;
     uint32_t flags = clearZ ? (noColour ? GPU_CLEAR_ZBUFFER : GPU_CLEAR_TARGET | GPU_CLEAR_ZBUFFER)
                             : (noColour ? 0u : (uint32_t)GPU_CLEAR_TARGET);

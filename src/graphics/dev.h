@@ -4,14 +4,17 @@
 #include <cstdint>
 #include "platform/gpu.h"
 
-enum { DEV_ADAPTER_NAME_SIZE = 512 };
+enum
+{
+    DEV_ADAPTER_NAME_SIZE = 512
+};
 
-extern GPU_Adapter* DEV_D3D;          // the adapter the device is made from; null before DEV_Init
-extern GPU_Device* DEV_Device;        // null until DEV_Init succeeds
+extern GPU_Adapter* DEV_D3D;   // the adapter the device is made from; null before DEV_Init
+extern GPU_Device* DEV_Device; // null until DEV_Init succeeds
 extern GPU_DisplayMode DEV_DesktopMode;
-extern char DEV_AdapterName[DEV_ADAPTER_NAME_SIZE];   // "No Card Found" until the adapter names itself
-extern GPU_Viewport DEV_Viewport;     // last set by DEV_SetViewport
-extern uint8_t DEV_Lost;              // set during every TestRestore, clear while the device is ready
+extern char DEV_AdapterName[DEV_ADAPTER_NAME_SIZE]; // "No Card Found" until the adapter names itself
+extern GPU_Viewport DEV_Viewport;                   // last set by DEV_SetViewport
+extern uint8_t DEV_Lost; // set during every TestRestore, clear while the device is ready
 
 // Creates the device (start-up); false after a fatal error (APP_Quit is then set).
 bool DEV_Init();

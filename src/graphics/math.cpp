@@ -8,8 +8,14 @@
 
 static const float PI_F = std::numbers::pi_v<float>;
 
-float MATH_EaseInOut(float x) { return 0.5f - 0.5f * cosf(PI_F * x); }
-float MATH_EaseOut(float x) { return sinf(x * PI_F / 2.0f); }
+float MATH_EaseInOut(float x)
+{
+    return 0.5f - 0.5f * cosf(PI_F * x);
+}
+float MATH_EaseOut(float x)
+{
+    return sinf(x * PI_F / 2.0f);
+}
 
 /*
 =====================
@@ -18,11 +24,13 @@ MATH_Clamp01
 */
 bool MATH_Clamp01(float* value)
 {
-    if (*value < 0.0f) {
+    if (*value < 0.0f)
+    {
         *value = 0.0f;
         return true;
     }
-    if (*value > 1.0f) {
+    if (*value > 1.0f)
+    {
         *value = 1.0f;
         return true;
     }
@@ -57,7 +65,8 @@ bool MATH_CountDown(float* value, float duration)
     if (*value <= 0.0f)
         return false;
     *value -= TIME_GameSeconds / duration;
-    if (*value <= 0.0f) {
+    if (*value <= 0.0f)
+    {
         *value = 0.0f;
         return true;
     }
@@ -74,11 +83,14 @@ void MATH_Approach(float* value, float target, float step, float damping)
     float gap = fabsf(*value - target);
     if (damping != 0.0f && step * damping > gap)
         step = gap / damping;
-    if (*value > target) {
+    if (*value > target)
+    {
         *value -= step;
         if (*value < target)
             *value = target;
-    } else if (*value < target) {
+    }
+    else if (*value < target)
+    {
         *value += step;
         if (*value > target)
             *value = target;

@@ -6,8 +6,8 @@
 // The shared generator: state := state x 214013 + 2531011 (mod 2^32); each number is bits 16..30
 // of the new state (0..32767). The state is 1 at start and is never seeded.
 int MATH_Rand();
-uint32_t MATH_RandState();            // for tests
-void MATH_SetRandState(uint32_t s);   // for tests
+uint32_t MATH_RandState();          // for tests
+void MATH_SetRandState(uint32_t s); // for tests
 
 // low + range x f, f = (R mod 32767) / 32767: 0..1 with 1 excluded.
 float MATH_RandFloat(float low, float range);
@@ -16,8 +16,8 @@ int MATH_RandInt(int base, int range);
 // True when (R mod 10000) / 100 is below percent: 0 never, 100 always.
 bool MATH_Chance(int percent);
 
-float MATH_EaseInOut(float x);        // 0.5 - 0.5 cos(pi x)
-float MATH_EaseOut(float x);          // sin(x pi / 2)
+float MATH_EaseInOut(float x); // 0.5 - 0.5 cos(pi x)
+float MATH_EaseOut(float x);   // sin(x pi / 2)
 // Clamps the value to 0..1; true when it had to.
 bool MATH_Clamp01(float* value);
 // 0 outside start..end, rising to 1 at rise, 1 until fall, falling to 0 at end.

@@ -16,8 +16,14 @@ int MATH_Rand()
     return (int)((s_randState >> 16) & 0x7FFF);
 }
 
-uint32_t MATH_RandState() { return s_randState; }
-void MATH_SetRandState(uint32_t s) { s_randState = s; }
+uint32_t MATH_RandState()
+{
+    return s_randState;
+}
+void MATH_SetRandState(uint32_t s)
+{
+    s_randState = s;
+}
 
 // The next number as a fraction 0..1, 1 excluded.
 static float RandFraction()

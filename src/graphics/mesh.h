@@ -12,11 +12,11 @@ struct GPU_IndexBuffer;
 
 enum
 {
-    MESH_MAX_SLOTS = 601,          // id 0 is none, 1..599 are handed out, 600 ends every search
+    MESH_MAX_SLOTS = 601, // id 0 is none, 1..599 are handed out, 600 ends every search
     MESH_NAME_SIZE = 32,
     MESH_MATERIALS = 10,
-    MESH_MAX_BONES = 50,           // the bone-matrix array of the skinning
-    MESH_SKIN_LINKS = 4,           // bones per vertex
+    MESH_MAX_BONES = 50, // the bone-matrix array of the skinning
+    MESH_SKIN_LINKS = 4, // bones per vertex
 
     MESH_STATE_FREE = 0,
     MESH_STATE_LOADED = 1,
@@ -48,18 +48,18 @@ enum
 
     // Bone parent words: bits 0-15 the parent's index, the attachment kind in these bits.
     BONE_PARENT_INDEX = 0xFFFF,
-    BONE_ROOT = 0x20000,           // exactly this word: no parent
-    BONE_AT_END = 0x40000,         // placed at the parent's end
-    BONE_AT_PARENT = 0x80000,      // placed at the parent's position
-    BONE_CARRIED = 0x200000,       // carried by the parent's deformation
+    BONE_ROOT = 0x20000,      // exactly this word: no parent
+    BONE_AT_END = 0x40000,    // placed at the parent's end
+    BONE_AT_PARENT = 0x80000, // placed at the parent's position
+    BONE_CARRIED = 0x200000,  // carried by the parent's deformation
     BONE_KIND_MASK = 0x2E0000,
 };
 
 // One sub-mesh: an indexed triangle list drawn with one material of the image.
 struct SubMesh
 {
-    int32_t material;      // entry 0..9 of the image's material table
-    int32_t primitives;    // triangles
+    int32_t material;   // entry 0..9 of the image's material table
+    int32_t primitives; // triangles
     int32_t lowestVertex;
     int32_t vertexCount;
     int32_t firstIndex;
@@ -74,9 +74,9 @@ struct Bone
     Vector restPosition;
     Vector restUp;
     Vector restForward;
-    float followLimit[2];  // for animations, which never run
+    float followLimit[2]; // for animations, which never run
     float length;
-    uint32_t parent;       // BONE_* kind bits and the parent's index
+    uint32_t parent; // BONE_* kind bits and the parent's index
     uint8_t unread1[52];
 };
 static_assert(sizeof(Bone) == BFM_BONE_SIZE);
@@ -98,9 +98,9 @@ struct MeshImage
     int indexCount;
     SubMesh* subMeshes;
     int subMeshCount;
-    const char* materialNames[MESH_MATERIALS];   // null for an empty entry
-    int materials[MESH_MATERIALS];               // material indices, 0 none
-    Bone* bones;                                 // null when the mesh has no bones
+    const char* materialNames[MESH_MATERIALS]; // null for an empty entry
+    int materials[MESH_MATERIALS];             // material indices, 0 none
+    Bone* bones;                               // null when the mesh has no bones
     int boneCount;
     SkinWeight* skin;
     Vector* restPositions;
@@ -109,17 +109,17 @@ struct MeshImage
 struct MeshSlot
 {
     char name[MESH_NAME_SIZE];
-    int state;                     // MESH_STATE_*
+    int state; // MESH_STATE_*
     uint8_t* image;
     int imageSize;
-    uint8_t dirty;                 // the device buffers must be refilled
+    uint8_t dirty; // the device buffers must be refilled
     GPU_VertexBuffer* vertexBuffer;
     GPU_IndexBuffer* indexBuffer;
-    MeshImage mesh;                // valid while image is set
+    MeshImage mesh; // valid while image is set
 };
 
 extern MeshSlot MESH_Table[MESH_MAX_SLOTS];
-extern int MESH_Count;             // one more than the highest id in use
+extern int MESH_Count; // one more than the highest id in use
 
 // Checks a BFM image against its size and resolves its arrays. False with a short reason for
 // any offset, count, index or bone link that does not fit. Material indices are left 0.

@@ -44,7 +44,8 @@ void MESH_ReleaseAllBuffers()
 // Makes the buffers of a slot that has none. False after a fatal report.
 static bool MESH_CreateBuffers(MeshSlot* s)
 {
-    GPU_Result r = DEV_Device->CreateVertexBuffer(s->mesh.vertexCount * BFM_VERTEX_SIZE, PNCT_FORMAT, &s->vertexBuffer);
+    GPU_Result r =
+        DEV_Device->CreateVertexBuffer(s->mesh.vertexCount * BFM_VERTEX_SIZE, PNCT_FORMAT, &s->vertexBuffer);
     if (r != GPU_OK)
     {
         s->vertexBuffer = nullptr;
@@ -129,8 +130,8 @@ void MESH_Draw(int id)
         Material* material = MTL_Get(s->mesh.materials[sub->material]);
         if (!material)
             continue;
-        MTL_ChunkGeometry chunk{ s->vertexBuffer, s->indexBuffer, sub->lowestVertex, sub->vertexCount, sub->firstIndex,
-                                 sub->primitives };
+        MTL_ChunkGeometry chunk{ s->vertexBuffer,  s->indexBuffer,  sub->lowestVertex,
+                                 sub->vertexCount, sub->firstIndex, sub->primitives };
         material->AddChunk(chunk, world);
     }
 }

@@ -18,8 +18,8 @@ static uint32_t BFM_Word(const uint8_t* image, int at)
 
 // An array of count records of the given size at offset: inside the image and aligned for
 // its records. Sizes are computed in 64 bits, so no count can wrap them.
-static bool BFM_ArrayFits(const uint8_t* image, int size, uint32_t offset, uint32_t count,
-                          int recordSize, int align)
+static bool BFM_ArrayFits(const uint8_t* image, int size, uint32_t offset, uint32_t count, int recordSize,
+                          int align)
 {
     uint64_t end = (uint64_t)offset + (uint64_t)count * (uint64_t)recordSize;
     if (end > (uint64_t)size)

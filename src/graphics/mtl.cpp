@@ -14,7 +14,7 @@
 
 Material* MTL_Table[MTL_MAX_MATERIALS];
 Material* MTL_RenderList;
-static int s_count = 1;   // the next free index
+static int s_count = 1; // the next free index
 
 struct RenderOrder
 {
@@ -24,10 +24,10 @@ struct RenderOrder
 
 // Looked up in this order; no name stands twice.
 static const RenderOrder MTL_Orders[] = {
-    { "OPAQUE", 50 }, { "FX", 70 }, { "DECAL", 80 }, { "ALPHA", 90 }, { "SCREEN", 95 },
-    { "BACK", 30 }, { "GROUND", 35 }, { "SHINE", 40 }, { "SHADOW", 51 }, { "DETAIL", 51 },
-    { "BLACKHOLE", 52 }, { "WALL", 53 }, { "JOINTS", 63 }, { "JOINTS2", 64 }, { "SIGN", 65 },
-    { "SIGNNOS", 66 }, { "BALLS", 67 }, { "CON", 75 }, { "POD", 75 }, { "POD2", 74 },
+    { "OPAQUE", 50 },    { "FX", 70 },     { "DECAL", 80 },  { "ALPHA", 90 },   { "SCREEN", 95 },
+    { "BACK", 30 },      { "GROUND", 35 }, { "SHINE", 40 },  { "SHADOW", 51 },  { "DETAIL", 51 },
+    { "BLACKHOLE", 52 }, { "WALL", 53 },   { "JOINTS", 63 }, { "JOINTS2", 64 }, { "SIGN", 65 },
+    { "SIGNNOS", 66 },   { "BALLS", 67 },  { "CON", 75 },    { "POD", 75 },     { "POD2", 74 },
 };
 
 /*
@@ -39,8 +39,10 @@ Start-up has no materials yet; anything made before (by tests) is released here.
 */
 void MTL_Init()
 {
-    for (int i = 1; i < MTL_MAX_MATERIALS; i++) {
-        if (MTL_Table[i]) {
+    for (int i = 1; i < MTL_MAX_MATERIALS; i++)
+    {
+        if (MTL_Table[i])
+        {
             if (MTL_Table[i]->definition)
                 MEM_Free(MTL_Table[i]->definition, "MTL_Init");
             delete MTL_Table[i];
@@ -92,7 +94,8 @@ int MTL_Register(Material* m)
         return 0;
     MTL_Table[s_count++] = m;
     Material** link = &MTL_RenderList;
-    while (*link) {
+    while (*link)
+    {
         Material* p = *link;
         if (p->order > m->order || (p->order == m->order && p->texture == m->texture))
             break;
@@ -105,11 +108,16 @@ int MTL_Register(Material* m)
 
 static Material* NewMaterial(int batchType)
 {
-    switch (batchType) {
-    case MTL_BATCH_CHUNK: return new (std::nothrow) MRM_Chunk();
-    case MTL_BATCH_PRCT: return new (std::nothrow) MRM_Quad_PRCT();
-    case MTL_BATCH_PNCT: return new (std::nothrow) MRM_Quad_PNCT();
-    case MTL_BATCH_PCT: return new (std::nothrow) MRM_Quad_PCT();
+    switch (batchType)
+    {
+    case MTL_BATCH_CHUNK:
+        return new (std::nothrow) MRM_Chunk();
+    case MTL_BATCH_PRCT:
+        return new (std::nothrow) MRM_Quad_PRCT();
+    case MTL_BATCH_PNCT:
+        return new (std::nothrow) MRM_Quad_PNCT();
+    case MTL_BATCH_PCT:
+        return new (std::nothrow) MRM_Quad_PCT();
     }
     return nullptr;
 }
@@ -124,7 +132,8 @@ int MTL_Create(const char* name, int batchType, int order)
     if (s_count >= MTL_MAX_MATERIALS || batchType < MTL_BATCH_CHUNK || batchType > MTL_BATCH_PCT)
         return 0;
     Material* m = NewMaterial(batchType);
-    if (!m) {
+    if (!m)
+    {
         APP_FatalError("No Memory : ME0 : Size %d", (int)sizeof(MRM_Quad_PRCT));
         return 0;
     }
@@ -159,21 +168,27 @@ a class word without a first letter is not a class.
 int MTL_Load_MEM(const char* id, char* text)
 {
     int index = 0;
-    if (text && s_count < MTL_MAX_MATERIALS) {
+    if (text && s_count < MTL_MAX_MATERIALS)
+    {
         int order = MTL_ORDER_OPAQUE;
-        if (TOK_FindKey(text, "ORDER")) {
+        if (TOK_FindKey(text, "ORDER"))
+        {
             const char* word = TOK_ReadWord();
             order = MTL_FindOrder(word ? word : "");
         }
         int batchType = 0;
-        if (TOK_FindKey(text, "MRM")) {
+        if (TOK_FindKey(text, "MRM"))
+        {
             char word[TOK_WORD_SIZE];
             if (!TOK_ReadWord(word, sizeof word))
                 word[0] = 0;
             if (word[0] == 'C')
                 batchType = MTL_BATCH_CHUNK;
             else if (word[0] == 'Q' && strlen(word) >= 7)
-                batchType = word[6] == 'C' ? MTL_BATCH_PCT : word[6] == 'N' ? MTL_BATCH_PNCT : word[6] == 'R' ? MTL_BATCH_PRCT : 0;
+                batchType = word[6] == 'C'   ? MTL_BATCH_PCT
+                            : word[6] == 'N' ? MTL_BATCH_PNCT
+                            : word[6] == 'R' ? MTL_BATCH_PRCT
+                                             : 0;
             else if (word[0] != 'Q')
                 APP_FatalError("MTL_Load_MEM : Unrecognised MRM Type (%s)", word);
         }
@@ -197,7 +212,8 @@ void MTL_ParseFlags(Material* m, const char* text)
 {
     if (!m || !text)
         return;
-    if (TOK_FindKey(text, "TEX0")) {
+    if (TOK_FindKey(text, "TEX0"))
+    {
         const char* word = TOK_ReadWord();
         m->texture = word ? TEX_Find(word) : 0;
     }
@@ -218,7 +234,8 @@ void MTL_ParseFlags(Material* m, const char* text)
 
 void MTL_ParseAll()
 {
-    for (Material* m = MTL_RenderList; m; m = m->next) {
+    for (Material* m = MTL_RenderList; m; m = m->next)
+    {
         if (!m->definition)
             continue;
         MTL_ParseFlags(m, m->definition);
@@ -273,7 +290,8 @@ int MTL_ForTexture(const char* textureId, int batchType)
     int t = TEX_Find(textureId);
     bool alpha = t > 0 && t < TEX_MAX_SLOTS && TEX_Slots[t].hasAlpha;
     int index = MTL_Create(name, batchType, alpha ? MTL_ORDER_ALPHA : MTL_ORDER_OPAQUE);
-    if (index) {
+    if (index)
+    {
         MTL_Table[index]->blend = alpha ? -1 : 0;
         MTL_Table[index]->texture = t;
     }

@@ -10,27 +10,31 @@
 
 enum
 {
-    MTL_MAX_MATERIALS = 256,   // slot 0 holds none, so indices run 1..255
+    MTL_MAX_MATERIALS = 256, // slot 0 holds none, so indices run 1..255
     MTL_NAME_SIZE = 32,
 };
 
 // Batch types.
 enum
 {
-    MTL_BATCH_CHUNK = 1,   // mesh chunks (MRM_Chunk)
-    MTL_BATCH_PRCT = 2,    // screen quads (MRM_Quad_PRCT)
-    MTL_BATCH_PNCT = 3,    // world quads with normals (MRM_Quad_PNCT)
-    MTL_BATCH_PCT = 4,     // world quads without normals (MRM_Quad_PCT)
+    MTL_BATCH_CHUNK = 1, // mesh chunks (MRM_Chunk)
+    MTL_BATCH_PRCT = 2,  // screen quads (MRM_Quad_PRCT)
+    MTL_BATCH_PNCT = 3,  // world quads with normals (MRM_Quad_PNCT)
+    MTL_BATCH_PCT = 4,   // world quads without normals (MRM_Quad_PCT)
 };
 
-enum { MTL_ORDER_OPAQUE = 50, MTL_ORDER_ALPHA = 90 };
+enum
+{
+    MTL_ORDER_OPAQUE = 50,
+    MTL_ORDER_ALPHA = 90
+};
 
 // What a mesh chunk draw takes from its mesh: the mesh slot's buffers (valid until the next device
 // reset, which empties every batch) and the sub-mesh's range.
 struct MTL_ChunkGeometry
 {
-    GPU_VertexBuffer* vertices;   // PNCT_Vect, stride 36
-    GPU_IndexBuffer* indices;     // 16-bit, base vertex 0
+    GPU_VertexBuffer* vertices; // PNCT_Vect, stride 36
+    GPU_IndexBuffer* indices;   // 16-bit, base vertex 0
     int lowestIndex;
     int vertexCount;
     int firstIndex;
@@ -41,22 +45,22 @@ struct MTL_ChunkGeometry
 // only its own vertex type and ignores the others, so a quad of the wrong kind is never copied.
 class Material
 {
-public:
-    char name[MTL_NAME_SIZE];      // the content id
-    char* definition;              // the "MTL" entry's text, kept for the run (null for made ones)
+  public:
+    char name[MTL_NAME_SIZE]; // the content id
+    char* definition;         // the "MTL" entry's text, kept for the run (null for made ones)
     int batchType;
-    int order;                     // render order
-    int texture;                   // texture index, 0 = none (draws with "TEX_FX_WHITE")
-    int blend;                     // blend mode -1..8
-    Material* next;                // in render order
-    int clamp;                     // bit 0 U, bit 1 V
+    int order;      // render order
+    int texture;    // texture index, 0 = none (draws with "TEX_FX_WHITE")
+    int blend;      // blend mode -1..8
+    Material* next; // in render order
+    int clamp;      // bit 0 U, bit 1 V
     uint8_t unlit, noFog, noCull, noZBuffer;
 
     virtual ~Material() {}
-    virtual void Reset() = 0;                    // empties the batch
-    virtual void Parse(const char* text) = 0;    // kind-specific keys of the definition
-    virtual void Render() = 0;                   // draws and empties the batch
-    virtual void Discard() = 0;                  // forgets the batch without drawing
+    virtual void Reset() = 0;                 // empties the batch
+    virtual void Parse(const char* text) = 0; // kind-specific keys of the definition
+    virtual void Render() = 0;                // draws and empties the batch
+    virtual void Discard() = 0;               // forgets the batch without drawing
     virtual void AddChunk(const MTL_ChunkGeometry& chunk, const Matrix& world) = 0;
 
     // Corners left-top, right-top, left-bottom, right-bottom, stored as two triangles.
@@ -71,7 +75,7 @@ public:
 // Mesh chunks, drawn in the reverse order of their adding.
 class MRM_Chunk : public Material
 {
-public:
+  public:
     struct ChunkDraw* head = nullptr;
 
     void Reset() override;
@@ -82,11 +86,10 @@ public:
 };
 
 // A block of a quad batch: the header and the vertex array are two frame allocations.
-template <typename Vertex, int Capacity>
-struct QuadBuffer
+template <typename Vertex, int Capacity> struct QuadBuffer
 {
     Vertex* vertices;
-    int used;       // vertices
+    int used; // vertices
     int capacity;
     QuadBuffer* next;
 };
@@ -96,12 +99,11 @@ typedef QuadBuffer<PNCT_Vect, 27> QuadBuffer_PNCT;
 typedef QuadBuffer<PCT_Vect, 41> QuadBuffer_PCT;
 
 // Quads of one vertex type in blocks of frame memory, each drawn as one triangle list.
-template <typename Vertex, uint32_t Format, typename Block, int Capacity>
-class MRM_Quad : public Material
+template <typename Vertex, uint32_t Format, typename Block, int Capacity> class MRM_Quad : public Material
 {
     static_assert(sizeof(Vertex) * Capacity < 1024, "a block must fit one frame allocation");
 
-public:
+  public:
     Block* head = nullptr;
     Block* tail = nullptr;
 
@@ -115,7 +117,7 @@ public:
     void AddQuad(const Vertex& c0, const Vertex& c1, const Vertex& c2, const Vertex& c3) override;
     void AddQuadArray(const Vertex* corners) override;
 
-private:
+  private:
     Vertex* Reserve(int count);
 };
 

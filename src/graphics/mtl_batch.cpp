@@ -16,9 +16,15 @@ struct ChunkDraw
     ChunkDraw* next;
 };
 
-void MRM_Chunk::Reset() { head = nullptr; }
+void MRM_Chunk::Reset()
+{
+    head = nullptr;
+}
 void MRM_Chunk::Parse(const char*) {}
-void MRM_Chunk::Discard() { head = nullptr; }
+void MRM_Chunk::Discard()
+{
+    head = nullptr;
+}
 
 /*
 =====================
@@ -47,10 +53,12 @@ void MRM_Chunk::Render()
 {
     if (!head)
         return;
-    if (DEV_Device) {
+    if (DEV_Device)
+    {
         MTL_Apply(this);
         RS_SetFVF(PNCT_FORMAT);
-        for (const ChunkDraw* node = head; node; node = node->next) {
+        for (const ChunkDraw* node = head; node; node = node->next)
+        {
             const MTL_ChunkGeometry& c = node->chunk;
             if (!c.vertices || !c.indices || c.primitiveCount <= 0)
                 continue;
@@ -64,20 +72,17 @@ void MRM_Chunk::Render()
     head = nullptr;
 }
 
-template <typename V, uint32_t F, typename B, int C>
-void MRM_Quad<V, F, B, C>::Reset()
+template <typename V, uint32_t F, typename B, int C> void MRM_Quad<V, F, B, C>::Reset()
 {
     head = tail = nullptr;
 }
 
-template <typename V, uint32_t F, typename B, int C>
-void MRM_Quad<V, F, B, C>::Parse(const char*)
+template <typename V, uint32_t F, typename B, int C> void MRM_Quad<V, F, B, C>::Parse(const char*)
 {
     head = tail = nullptr;
 }
 
-template <typename V, uint32_t F, typename B, int C>
-void MRM_Quad<V, F, B, C>::Discard()
+template <typename V, uint32_t F, typename B, int C> void MRM_Quad<V, F, B, C>::Discard()
 {
     head = tail = nullptr;
 }
@@ -95,10 +100,10 @@ count vertices at the end of the batch. A block is closed as soon as the next re
 reach its capacity, so every block stays short of it. Null when frame memory runs out.
 =====================
 */
-template <typename V, uint32_t F, typename B, int C>
-V* MRM_Quad<V, F, B, C>::Reserve(int count)
+template <typename V, uint32_t F, typename B, int C> V* MRM_Quad<V, F, B, C>::Reserve(int count)
 {
-    if (!tail || tail->used + count >= tail->capacity) {
+    if (!tail || tail->used + count >= tail->capacity)
+    {
         B* block = (B*)MEM_F_Alloc((int)sizeof(B));
         if (!block)
             return nullptr;
@@ -133,8 +138,7 @@ void MRM_Quad<V, F, B, C>::AddQuad(const V& c0, const V& c1, const V& c2, const 
     v[5] = c3;
 }
 
-template <typename V, uint32_t F, typename B, int C>
-void MRM_Quad<V, F, B, C>::AddQuadArray(const V* corners)
+template <typename V, uint32_t F, typename B, int C> void MRM_Quad<V, F, B, C>::AddQuadArray(const V* corners)
 {
     if (corners)
         AddQuad(corners[0], corners[1], corners[2], corners[3]);
@@ -148,18 +152,19 @@ One set-up for the batch, then one triangle list per block. Nothing between the 
 the world transform, so the identity is set once for all of them.
 =====================
 */
-template <typename V, uint32_t F, typename B, int C>
-void MRM_Quad<V, F, B, C>::Render()
+template <typename V, uint32_t F, typename B, int C> void MRM_Quad<V, F, B, C>::Render()
 {
     if (!head)
         return;
-    if (DEV_Device) {
+    if (DEV_Device)
+    {
         MTL_Apply(this);
         RS_SetFVF(F);
         DEV_Device->SetTransform(GPU_TS_WORLD, &MTX_Identity.m[0][0]);
         for (const B* block = head; block; block = block->next)
             if (block->used >= 3)
-                DEV_Device->DrawPrimitiveUP(GPU_PT_TRIANGLE_LIST, block->used / 3, block->vertices, (int)sizeof(V));
+                DEV_Device->DrawPrimitiveUP(GPU_PT_TRIANGLE_LIST, block->used / 3, block->vertices,
+                                            (int)sizeof(V));
     }
     head = tail = nullptr;
 }

@@ -25,8 +25,10 @@ MTX_Multiply
 Matrix* MTX_Multiply(const Matrix* a, Matrix* out, const Matrix* b)
 {
     Matrix r;
-    for (int i = 0; i < 4; i++) {
-        for (int j = 0; j < 4; j++) {
+    for (int i = 0; i < 4; i++)
+    {
+        for (int j = 0; j < 4; j++)
+        {
             float s = 0.0f;
             for (int k = 0; k < 4; k++)
                 s += b->m[i][k] * a->m[k][j];
@@ -52,7 +54,8 @@ void MTX_PreScale(Matrix* m, const Vector* v)
 
 void MTX_PostScale(Matrix* m, const Vector* v)
 {
-    for (int i = 0; i < 4; i++) {
+    for (int i = 0; i < 4; i++)
+    {
         m->m[i][0] *= v->x;
         m->m[i][1] *= v->y;
         m->m[i][2] *= v->z;
@@ -67,7 +70,8 @@ void MTX_PreTranslate(Matrix* m, const Vector* v)
 
 void MTX_PostTranslate(Matrix* m, const Vector* v)
 {
-    for (int i = 0; i < 4; i++) {
+    for (int i = 0; i < 4; i++)
+    {
         float w = m->m[i][3];
         m->m[i][0] += w * v->x;
         m->m[i][1] += w * v->y;
@@ -145,9 +149,11 @@ static void StoreBasis(Matrix* m, const Vector* up, Vector* forward, bool mirror
     bool valid = PairAxes(up, forward, mirrored, &r, &u, &f);
     const Vector axes[3] = { r, u, f };
     memset(m, 0, sizeof(*m));
-    for (int i = 0; i < 3; i++) {
+    for (int i = 0; i < 3; i++)
+    {
         const float a[3] = { axes[i].x, axes[i].y, axes[i].z };
-        for (int j = 0; j < 3; j++) {
+        for (int j = 0; j < 3; j++)
+        {
             if (columns)
                 m->m[j][i] = a[j];
             else
@@ -160,10 +166,22 @@ static void StoreBasis(Matrix* m, const Vector* up, Vector* forward, bool mirror
         *forward = f;
 }
 
-void MTX_BasisUpForward(Matrix* m, const Vector* up, Vector* forward) { StoreBasis(m, up, forward, false, false); }
-void MTX_BasisUpForwardT(Matrix* m, const Vector* up, Vector* forward) { StoreBasis(m, up, forward, false, true); }
-void MTX_BasisUpForwardR(Matrix* m, const Vector* up, Vector* forward) { StoreBasis(m, up, forward, true, false); }
-void MTX_BasisUpForwardRT(Matrix* m, const Vector* up, Vector* forward) { StoreBasis(m, up, forward, true, true); }
+void MTX_BasisUpForward(Matrix* m, const Vector* up, Vector* forward)
+{
+    StoreBasis(m, up, forward, false, false);
+}
+void MTX_BasisUpForwardT(Matrix* m, const Vector* up, Vector* forward)
+{
+    StoreBasis(m, up, forward, false, true);
+}
+void MTX_BasisUpForwardR(Matrix* m, const Vector* up, Vector* forward)
+{
+    StoreBasis(m, up, forward, true, false);
+}
+void MTX_BasisUpForwardRT(Matrix* m, const Vector* up, Vector* forward)
+{
+    StoreBasis(m, up, forward, true, true);
+}
 
 /*
 =====================
@@ -175,13 +193,16 @@ Gauss-Jordan elimination with partial pivoting.
 bool MTX_Inverse(const Matrix* m, Matrix* out)
 {
     float a[4][8];
-    for (int i = 0; i < 4; i++) {
-        for (int j = 0; j < 4; j++) {
+    for (int i = 0; i < 4; i++)
+    {
+        for (int j = 0; j < 4; j++)
+        {
             a[i][j] = m->m[i][j];
             a[i][j + 4] = (i == j) ? 1.0f : 0.0f;
         }
     }
-    for (int col = 0; col < 4; col++) {
+    for (int col = 0; col < 4; col++)
+    {
         int pivot = col;
         for (int row = col + 1; row < 4; row++)
             if (fabsf(a[row][col]) > fabsf(a[pivot][col]))
@@ -189,7 +210,8 @@ bool MTX_Inverse(const Matrix* m, Matrix* out)
         if (a[pivot][col] == 0.0f)
             return false;
         if (pivot != col)
-            for (int j = 0; j < 8; j++) {
+            for (int j = 0; j < 8; j++)
+            {
                 float t = a[col][j];
                 a[col][j] = a[pivot][j];
                 a[pivot][j] = t;
@@ -197,7 +219,8 @@ bool MTX_Inverse(const Matrix* m, Matrix* out)
         float inv = 1.0f / a[col][col];
         for (int j = 0; j < 8; j++)
             a[col][j] *= inv;
-        for (int row = 0; row < 4; row++) {
+        for (int row = 0; row < 4; row++)
+        {
             if (row == col || a[row][col] == 0.0f)
                 continue;
             float k = a[row][col];
@@ -241,7 +264,8 @@ void MTX_LookAt(Matrix* m, const Vector* eye, const Vector* at, const Vector* up
     VEC_Normalise(&x);
     Vector y = VEC_Cross(z, x);
     const Vector axes[3] = { x, y, z };
-    for (int j = 0; j < 3; j++) {
+    for (int j = 0; j < 3; j++)
+    {
         m->m[0][j] = axes[j].x;
         m->m[1][j] = axes[j].y;
         m->m[2][j] = axes[j].z;
@@ -258,7 +282,8 @@ Transform::GetMatrix
 */
 const Matrix& Transform::GetMatrix()
 {
-    if (!matrixValid) {
+    if (!matrixValid)
+    {
         MTX_BasisUpForward(&matrix, &up, &forward);
         MTX_PreScale(&matrix, &scale);
         MTX_PostTranslate(&matrix, &position);

@@ -8,7 +8,7 @@
 
 struct Matrix
 {
-    float m[4][4];   // row by row: m00, m01, m02, m03, m10, ...
+    float m[4][4]; // row by row: m00, m01, m02, m03, m10, ...
 };
 
 // The identity, filled once at start-up: the world matrix of everything drawn without a
@@ -21,10 +21,10 @@ void MTX_SetIdentity(Matrix* m);
 Matrix* MTX_Multiply(const Matrix* a, Matrix* out, const Matrix* b);
 // m := b x m.
 void MTX_PreMultiply(Matrix* m, const Matrix* b);
-void MTX_PreScale(Matrix* m, const Vector* v);        // m := scale(v) x m
-void MTX_PostScale(Matrix* m, const Vector* v);       // m := m x scale(v)
-void MTX_PreTranslate(Matrix* m, const Vector* v);    // m := translation(v) x m
-void MTX_PostTranslate(Matrix* m, const Vector* v);   // m := m x translation(v)
+void MTX_PreScale(Matrix* m, const Vector* v);      // m := scale(v) x m
+void MTX_PostScale(Matrix* m, const Vector* v);     // m := m x scale(v)
+void MTX_PreTranslate(Matrix* m, const Vector* v);  // m := translation(v) x m
+void MTX_PostTranslate(Matrix* m, const Vector* v); // m := m x translation(v)
 // These overwrite m with a rotation about one axis.
 void MTX_RotationX(Matrix* m, float angle);
 void MTX_RotationY(Matrix* m, float angle);

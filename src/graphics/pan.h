@@ -5,7 +5,7 @@
 
 enum
 {
-    PAN_MAX_ROWS = 500,        // rows 1..499 are used
+    PAN_MAX_ROWS = 500, // rows 1..499 are used
     PAN_NAME_SIZE = 32,
     PAN_HEADER_SIZE = 12,
     PAN_KEY_SIZE = 24,

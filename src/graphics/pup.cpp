@@ -46,7 +46,8 @@ void PUP_SetPuppet()
     Puppet* puppet = (Puppet*)MEM_AllocZero(sizeof(Puppet), PUP_TAG);
     if (!puppet)
         return;
-    BoneInstance* instances = (BoneInstance*)MEM_AllocZero(sizeof(BoneInstance) * (size_t)(bones + 1), PUP_INSTANCES_TAG);
+    BoneInstance* instances =
+        (BoneInstance*)MEM_AllocZero(sizeof(BoneInstance) * (size_t)(bones + 1), PUP_INSTANCES_TAG);
     if (!instances)
     {
         MEM_Free(puppet, PUP_TAG);

@@ -21,7 +21,7 @@ struct BoneInstance
 // player and stays in the pose its bone links give it.
 struct Puppet
 {
-    BoneInstance* instances;   // one per bone, with room for one more
+    BoneInstance* instances; // one per bone, with room for one more
     int instanceCount;
 };
 

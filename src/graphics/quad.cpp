@@ -33,7 +33,8 @@ void QUAD_SetCorners(const Vector& p0, const Vector& p1, const Vector& p2, const
 
 void QUAD_Move(float dx, float dy)
 {
-    for (PNCT_Vect& c : WorldQuad) {
+    for (PNCT_Vect& c : WorldQuad)
+    {
         c.x += dx;
         c.y += dy;
     }
@@ -41,7 +42,8 @@ void QUAD_Move(float dx, float dy)
 
 void QUAD_MoveBy(const Vector& v)
 {
-    for (PNCT_Vect& c : WorldQuad) {
+    for (PNCT_Vect& c : WorldQuad)
+    {
         c.x += v.x;
         c.y += v.y;
         c.z += v.z;
@@ -55,12 +57,14 @@ QUAD_RotateY
 */
 void QUAD_RotateY(float angle, float cx, float cz)
 {
-    if (cx == -1.0f && cz == -1.0f) {
+    if (cx == -1.0f && cz == -1.0f)
+    {
         cx = (WorldQuad[0].x + WorldQuad[1].x + WorldQuad[2].x + WorldQuad[3].x) / 4.0f;
         cz = (WorldQuad[0].z + WorldQuad[1].z + WorldQuad[2].z + WorldQuad[3].z) / 4.0f;
     }
     const float c = cosf(angle), s = sinf(angle);
-    for (PNCT_Vect& v : WorldQuad) {
+    for (PNCT_Vect& v : WorldQuad)
+    {
         float dx = v.x - cx, dz = v.z - cz;
         v.x = cx + dx * c + dz * s;
         v.z = cz - dx * s + dz * c;
@@ -74,12 +78,14 @@ QUAD_RotateZ
 */
 void QUAD_RotateZ(float angle, float cx, float cy)
 {
-    if (cx == -1.0f && cy == -1.0f) {
+    if (cx == -1.0f && cy == -1.0f)
+    {
         cx = (WorldQuad[0].x + WorldQuad[1].x + WorldQuad[2].x + WorldQuad[3].x) / 4.0f;
         cy = (WorldQuad[0].y + WorldQuad[1].y + WorldQuad[2].y + WorldQuad[3].y) / 4.0f;
     }
     const float c = cosf(angle), s = sinf(angle);
-    for (PNCT_Vect& v : WorldQuad) {
+    for (PNCT_Vect& v : WorldQuad)
+    {
         float dx = v.x - cx, dy = v.y - cy;
         v.x = cx + dx * c - dy * s;
         v.y = cy + dx * s + dy * c;
@@ -88,7 +94,8 @@ void QUAD_RotateZ(float angle, float cx, float cy)
 
 void QUAD_SetNormal(const Vector& normal)
 {
-    for (PNCT_Vect& c : WorldQuad) {
+    for (PNCT_Vect& c : WorldQuad)
+    {
         c.nx = normal.x;
         c.ny = normal.y;
         c.nz = normal.z;
@@ -110,7 +117,8 @@ void QUAD_SetUV(float leftU, float topV, float rightU, float bottomV)
 void QUAD_SetCornerUV(float u0, float v0, float u1, float v1, float u2, float v2, float u3, float v3)
 {
     const float uv[4][2] = { { u0, v0 }, { u1, v1 }, { u2, v2 }, { u3, v3 } };
-    for (int i = 0; i < 4; i++) {
+    for (int i = 0; i < 4; i++)
+    {
         WorldQuad[i].u = uv[i][0];
         WorldQuad[i].v = uv[i][1];
     }

@@ -13,8 +13,8 @@ static uint32_t s_renderStates[GPU_RS_LIMIT];
 static uint32_t s_stageStates[RS_MAX_STAGES][GPU_TSS_LIMIT];
 static int s_boundTexture[RS_MAX_STAGES];
 static uint32_t s_format;
-static GPU_Light s_sentLights[RS_MAX_LIGHTS];   // the record each light was last sent
-static uint8_t s_lightKnown[RS_MAX_LIGHTS];     // its record is in s_sentLights
+static GPU_Light s_sentLights[RS_MAX_LIGHTS]; // the record each light was last sent
+static uint8_t s_lightKnown[RS_MAX_LIGHTS];   // its record is in s_sentLights
 static uint8_t s_lightEnabled[RS_MAX_LIGHTS];
 static GPU_Light s_lightRecords[RS_MAX_LIGHTS]; // rebuilt by LIGHT_SetDirectional
 
@@ -136,7 +136,9 @@ int RS_ParseBlend(const char* word)
     {
         char pair[3];
         int mode;
-    } pairs[] = { { "BA", 7 }, { "FA", 1 }, { "MA", 4 }, { "AD", 2 }, { "AL", -1 }, { "IN", 6 }, { "SU", 3 } };
+    } pairs[] = {
+        { "BA", 7 }, { "FA", 1 }, { "MA", 4 }, { "AD", 2 }, { "AL", -1 }, { "IN", 6 }, { "SU", 3 }
+    };
     for (const auto& p : pairs)
         if (word[6] == p.pair[0] && word[7] == p.pair[1])
             return p.mode;
@@ -160,16 +162,16 @@ void RS_SetBlend(int mode)
         uint32_t src, dest;
         bool depthWrite, alphaTest;
     } modes[10] = {
-        { GPU_BLEND_SRC_ALPHA, GPU_BLEND_INV_SRC_ALPHA, false, true },   // -1
-        { GPU_BLEND_ONE, GPU_BLEND_ZERO, true, false },                  // 0
-        { GPU_BLEND_INV_SRC_ALPHA, GPU_BLEND_SRC_ALPHA, false, false },  // 1
-        { GPU_BLEND_ONE, GPU_BLEND_ONE, false, false },                  // 2
-        { GPU_BLEND_ZERO, GPU_BLEND_INV_SRC_COLOUR, false, false },      // 3
-        { GPU_BLEND_ZERO, GPU_BLEND_ONE, true, true },                   // 4
-        { GPU_BLEND_ZERO, GPU_BLEND_ONE, false, false },                 // 5
-        { GPU_BLEND_DEST_COLOUR, GPU_BLEND_SRC_COLOUR, false, false },   // 6
-        { GPU_BLEND_ONE, GPU_BLEND_ZERO, false, false },                 // 7
-        { GPU_BLEND_SRC_ALPHA, GPU_BLEND_INV_SRC_ALPHA, true, true },    // 8
+        { GPU_BLEND_SRC_ALPHA, GPU_BLEND_INV_SRC_ALPHA, false, true },  // -1
+        { GPU_BLEND_ONE, GPU_BLEND_ZERO, true, false },                 // 0
+        { GPU_BLEND_INV_SRC_ALPHA, GPU_BLEND_SRC_ALPHA, false, false }, // 1
+        { GPU_BLEND_ONE, GPU_BLEND_ONE, false, false },                 // 2
+        { GPU_BLEND_ZERO, GPU_BLEND_INV_SRC_COLOUR, false, false },     // 3
+        { GPU_BLEND_ZERO, GPU_BLEND_ONE, true, true },                  // 4
+        { GPU_BLEND_ZERO, GPU_BLEND_ONE, false, false },                // 5
+        { GPU_BLEND_DEST_COLOUR, GPU_BLEND_SRC_COLOUR, false, false },  // 6
+        { GPU_BLEND_ONE, GPU_BLEND_ZERO, false, false },                // 7
+        { GPU_BLEND_SRC_ALPHA, GPU_BLEND_INV_SRC_ALPHA, true, true },   // 8
     };
     if (mode < -1 || mode > 8)
         return;
@@ -340,7 +342,8 @@ LIGHT_SetDirectional
 Rebuilds light record n as a directional light and sends it (forced).
 =====================
 */
-void LIGHT_SetDirectional(const Vector* direction, float r, float g, float b, float ar, float ag, float ab, int n)
+void LIGHT_SetDirectional(const Vector* direction, float r, float g, float b, float ar, float ag, float ab,
+                          int n)
 {
     if (n < 0 || n >= RS_MAX_LIGHTS || !direction)
         return;

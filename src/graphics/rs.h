@@ -7,8 +7,15 @@
 #include "graphics/vec.h"
 #include "platform/gpu.h"
 
-enum : uint32_t { RS_UNKNOWN = 0x9E39817Bu };   // a cached value that is not yet known
-enum { RS_MAX_STAGES = 8, RS_MAX_LIGHTS = 4 };
+enum : uint32_t
+{
+    RS_UNKNOWN = 0x9E39817Bu
+}; // a cached value that is not yet known
+enum
+{
+    RS_MAX_STAGES = 8,
+    RS_MAX_LIGHTS = 4
+};
 
 // Lighting switch: while set, each material switches the device's lighting for itself.
 extern uint8_t LIGHT_Lighting;
@@ -29,11 +36,11 @@ void RS_ForgetTexture(int index);
 
 // --- Program states ------------------------------------------------------------------------
 int RS_ParseBlend(const char* word);
-void RS_SetBlend(int mode);          // -1..8
+void RS_SetBlend(int mode); // -1..8
 int RS_GetBlend();
 void RS_SetCulling(bool on);
 bool RS_IsCulling();
-void RS_SetClamp(int flags);         // bit 0 clamps U, bit 1 clamps V
+void RS_SetClamp(int flags); // bit 0 clamps U, bit 1 clamps V
 int RS_GetClamp();
 void RS_SetFiltering(bool on);
 bool RS_IsFiltering();
@@ -45,4 +52,5 @@ void LIGHT_Set(int n, const GPU_Light* light, bool force);
 void LIGHT_Disable(int n);
 void LIGHT_ClearCache();
 void LIGHT_SetLighting(bool on);
-void LIGHT_SetDirectional(const Vector* direction, float r, float g, float b, float ar, float ag, float ab, int n);
+void LIGHT_SetDirectional(const Vector* direction, float r, float g, float b, float ar, float ag, float ab,
+                          int n);

@@ -12,10 +12,22 @@
 
 PRCT_Vect ScreenQuad[4];
 
-enum { LT = 0, RT = 1, LB = 2, RB = 3 };
+enum
+{
+    LT = 0,
+    RT = 1,
+    LB = 2,
+    RB = 3
+};
 
-static float ScreenW() { return (float)CFG_Width; }
-static float ScreenH() { return (float)CFG_Height; }
+static float ScreenW()
+{
+    return (float)CFG_Width;
+}
+static float ScreenH()
+{
+    return (float)CFG_Height;
+}
 
 // 0..1 to 0..255; out-of-range values are clamped rather than wrapped, and NaN reads as 0.
 static uint32_t PackChannel(float v)
@@ -88,7 +100,8 @@ void SPR_SetUV(float leftU, float topV, float rightU, float bottomV)
 void SPR_SetCornerUV(float u0, float v0, float u1, float v1, float u2, float v2, float u3, float v3)
 {
     const float uv[4][2] = { { u0, v0 }, { u1, v1 }, { u2, v2 }, { u3, v3 } };
-    for (int i = 0; i < 4; i++) {
+    for (int i = 0; i < 4; i++)
+    {
         ScreenQuad[i].u = uv[i][0];
         ScreenQuad[i].v = uv[i][1];
     }
@@ -97,7 +110,8 @@ void SPR_SetCornerUV(float u0, float v0, float u1, float v1, float u2, float v2,
 void SPR_Move(float dx, float dy)
 {
     const float mx = dx * ScreenW(), my = dy * ScreenH();
-    for (PRCT_Vect& c : ScreenQuad) {
+    for (PRCT_Vect& c : ScreenQuad)
+    {
         c.x += mx;
         c.y += my;
     }
@@ -112,13 +126,17 @@ static void Mean(float* x, float* y)
 void SPR_Scale(float factor, float cx, float cy)
 {
     float px, py;
-    if (cx == -1.0f && cy == -1.0f) {
+    if (cx == -1.0f && cy == -1.0f)
+    {
         Mean(&px, &py);
-    } else {
+    }
+    else
+    {
         px = cx * ScreenW();
         py = cy * ScreenH();
     }
-    for (PRCT_Vect& c : ScreenQuad) {
+    for (PRCT_Vect& c : ScreenQuad)
+    {
         c.x = px + (c.x - px) * factor;
         c.y = py + (c.y - py) * factor;
     }
@@ -128,7 +146,8 @@ void SPR_Scale(float factor, float cx, float cy)
 static void RotatePixels(float angle, float px, float py)
 {
     const float c = cosf(angle), s = sinf(angle);
-    for (PRCT_Vect& v : ScreenQuad) {
+    for (PRCT_Vect& v : ScreenQuad)
+    {
         float dx = v.x - px, dy = v.y - py;
         v.x = px + dx * c - dy * s;
         v.y = py + dx * s + dy * c;
@@ -160,11 +179,14 @@ void SPR_SetLine(float x0, float y0, float x1, float y1, float e)
     const float dx = x1 - x0, dy = y1 - y0;
     const float length = sqrtf(dx * dx + dy * dy);
     float ox = 0.0f, oy = 0.0f;
-    if (length > 0.0f) {
+    if (length > 0.0f)
+    {
         const float k = e / length;
         ox = dy * k * h;
         oy = dx * k * w;
-    } else {
+    }
+    else
+    {
         x1 = x0;
         y1 = y0;
     }
@@ -187,25 +209,29 @@ bool SPR_Clip(float left, float top, float right, float bottom)
     PRCT_Vect* q = ScreenQuad;
     if (right < q[LT].x || left > q[RT].x || bottom < q[LT].y || top > q[LB].y)
         return true;
-    if (q[LT].x < left) {
+    if (q[LT].x < left)
+    {
         const float xL = q[LT].x, xR = q[RT].x, uL = q[LT].u, uR = q[RT].u;
         const float u = uL + (uR - uL) * ((left - xL) / (xR - xL));
         q[LT].u = q[LB].u = u;
         q[LT].x = q[LB].x = left;
     }
-    if (q[LT].y < top) {
+    if (q[LT].y < top)
+    {
         const float yT = q[LT].y, yB = q[LB].y, vT = q[LT].v, vB = q[LB].v;
         const float v = vT + (vB - vT) * ((top - yT) / (yB - yT));
         q[LT].v = q[RT].v = v;
         q[LT].y = q[RT].y = top;
     }
-    if (right < q[RT].x) {
+    if (right < q[RT].x)
+    {
         const float xL = q[LT].x, xR = q[RT].x, uL = q[LT].u, uR = q[RT].u;
         const float u = uR - (uR - uL) * ((xR - right) / (xR - xL));
         q[RT].u = q[RB].u = u;
         q[RT].x = q[RB].x = right;
     }
-    if (bottom < q[LB].y) {
+    if (bottom < q[LB].y)
+    {
         const float yT = q[LT].y, yB = q[LB].y, vT = q[LT].v, vB = q[LB].v;
         const float v = vB - (vB - vT) * ((yB - bottom) / (yB - yT));
         q[LB].v = q[RB].v = v;
@@ -267,7 +293,8 @@ void SPR_DrawFullScreen(int texture, bool grey, bool wholeScreen, bool mirrorX, 
 
     const bool filtering = RS_IsFiltering();
     const int clamp = RS_GetClamp();
-    if (filtering) {
+    if (filtering)
+    {
         bool exact = CFG_Width == 1024 && CFG_Height == 768 && texture > 0 && texture < TEX_MAX_SLOTS &&
                      TEX_Slots[texture].width == 1024.0f && TEX_Slots[texture].height == 768.0f;
         RS_SetFiltering(!exact);

@@ -14,7 +14,7 @@ extern PRCT_Vect ScreenQuad[4];
 // A colour of floats 0..1 as an ARGB word; each channel is clamped to 0..1, then trunc(v x 255).
 uint32_t SPR_PackColour(float r, float g, float b, float a);
 
-void SPR_Init();   // rhw 0.5 on the corners
+void SPR_Init(); // rhw 0.5 on the corners
 void SPR_SetRect(float left, float top, float right, float bottom);
 void SPR_SetCorners(float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3);
 void SPR_SetCornerPoints(const Vector& p0, const Vector& p1, const Vector& p2, const Vector& p3);

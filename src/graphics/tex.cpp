@@ -19,11 +19,10 @@ static char s_pointFiltered[TEX_MAX_POINT_FILTERED][TEX_NAME_SIZE];
 static int s_pointFilteredCount = 0;
 
 static const char* const s_fixedNames[] = {
-    "TEX_NULL",
-    "TEX_FX_WHITE", "TEX_FX_GLARE", "TEX_FX_LENS", "TEX_FX_THRUST", "TEX_FX_RED", "TEX_FX_GREEN", "TEX_FX_BLUE",
-    "TEX_FX_YELLOW", "TEX_FX_PURPLE", "TEX_FX_FIRE", "TEX_FX_SMOKE", "TEX_FX_NOISE",
-    "TEX_ARROWON", "TEX_ARROWOFF", "TEX_BAR", "TEX_BUTTON", "TEX_CHECKBOX", "TEX_FONT_GAME", "TEX_FONT_GAMEEX",
-    "TEX_FONT_ARIAL", "TEX_FONT_ARIALEX",
+    "TEX_NULL",      "TEX_FX_WHITE",    "TEX_FX_GLARE",   "TEX_FX_LENS",      "TEX_FX_THRUST", "TEX_FX_RED",
+    "TEX_FX_GREEN",  "TEX_FX_BLUE",     "TEX_FX_YELLOW",  "TEX_FX_PURPLE",    "TEX_FX_FIRE",   "TEX_FX_SMOKE",
+    "TEX_FX_NOISE",  "TEX_ARROWON",     "TEX_ARROWOFF",   "TEX_BAR",          "TEX_BUTTON",    "TEX_CHECKBOX",
+    "TEX_FONT_GAME", "TEX_FONT_GAMEEX", "TEX_FONT_ARIAL", "TEX_FONT_ARIALEX",
 };
 static_assert(sizeof s_fixedNames / sizeof s_fixedNames[0] == TEX_FIRST_PAGE_SLOT);
 
@@ -90,7 +89,7 @@ The first slot from 1 whose name is the id exactly (case counts); 0 when none.
 int TEX_Find(const char* id)
 {
     if (!id || strnlen(id, TEX_NAME_SIZE) >= TEX_NAME_SIZE)
-        return 0;   // no slot holds a name that long
+        return 0; // no slot holds a name that long
     for (int i = 1; i < TEX_MAX_SLOTS; i++)
         if (strcmp(TEX_Slots[i].name, id) == 0)
             return i;
@@ -178,7 +177,9 @@ static std::vector<uint8_t> Resample(const IMG_Image& image, int width, int heig
             float fx = sx - (float)x0, fy = sy - (float)y0;
             for (int c = 0; c < 4; c++)
             {
-                auto at = [&](int ix, int iy) { return (float)image.rgba[((size_t)iy * image.width + ix) * 4 + c]; };
+                auto at = [&](int ix, int iy) {
+                    return (float)image.rgba[((size_t)iy * image.width + ix) * 4 + c];
+                };
                 float top = at(x0, y0) + (at(x1, y0) - at(x0, y0)) * fx;
                 float bottom = at(x0, y1) + (at(x1, y1) - at(x0, y1)) * fx;
                 d[c] = (uint8_t)(top + (bottom - top) * fy + 0.5f);
@@ -234,7 +235,8 @@ int TEX_CreateFromMemory(int index, const void* data, int size)
     const uint8_t* pixels = image.rgba;
     if (maxW > 0 && maxH > 0 && (width > maxW || height > maxH))
     {
-        double scale = (double)maxW / width < (double)maxH / height ? (double)maxW / width : (double)maxH / height;
+        double scale =
+            (double)maxW / width < (double)maxH / height ? (double)maxW / width : (double)maxH / height;
         width = (int)(width * scale) > 0 ? (int)(width * scale) : 1;
         height = (int)(height * scale) > 0 ? (int)(height * scale) : 1;
         resized = Resample(image, width, height, point);
@@ -245,14 +247,15 @@ int TEX_CreateFromMemory(int index, const void* data, int size)
     // still cut holes under the alpha test, although the texture does not count as having alpha.
     bool opaqueSource = image.format == IMG_FORMAT_RGB24 || image.format == IMG_FORMAT_XRGB32;
     GPU_Texture* texture = nullptr;
-    GPU_Result result = DEV_Device->CreateTexture(width, height, opaqueSource ? GPU_FORMAT_XRGB8 : GPU_FORMAT_ARGB8,
-                                                  pixels, &texture);
+    GPU_Result result = DEV_Device->CreateTexture(
+        width, height, opaqueSource ? GPU_FORMAT_XRGB8 : GPU_FORMAT_ARGB8, pixels, &texture);
     int sourceW = image.width, sourceH = image.height;
     bool hasAlpha = image.hasAlpha;
     IMG_Free(&image);
     if (result != GPU_OK || !texture)
     {
-        APP_FatalError("CreateFromFileInMemory : %d : %s", index, APP_DXErrorName(result != GPU_OK ? (int32_t)result : (int32_t)SYS_E_FAIL));
+        APP_FatalError("CreateFromFileInMemory : %d : %s", index,
+                       APP_DXErrorName(result != GPU_OK ? (int32_t)result : (int32_t)SYS_E_FAIL));
         return 0;
     }
     slot.texture = texture;

@@ -20,7 +20,8 @@ VEC_NormaliseGetLength
 float VEC_NormaliseGetLength(Vector* v)
 {
     float length = VEC_Length(v);
-    if (length != 0.0f) {
+    if (length != 0.0f)
+    {
         v->x /= length;
         v->y /= length;
         v->z /= length;
@@ -47,7 +48,8 @@ Vector* VEC_SetLength(Vector* v, float length)
     if (current == 0.0f)
         return v;
     float s = current / length;
-    if (s != 0.0f) {
+    if (s != 0.0f)
+    {
         v->x /= s;
         v->y /= s;
         v->z /= s;

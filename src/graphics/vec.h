@@ -7,11 +7,26 @@ struct Vector
     float x, y, z;
 };
 
-inline Vector VEC_Make(float x, float y, float z) { return Vector{ x, y, z }; }
-inline Vector VEC_Add(const Vector& a, const Vector& b) { return Vector{ a.x + b.x, a.y + b.y, a.z + b.z }; }
-inline Vector VEC_Sub(const Vector& a, const Vector& b) { return Vector{ a.x - b.x, a.y - b.y, a.z - b.z }; }
-inline Vector VEC_Scale(const Vector& a, float s) { return Vector{ a.x * s, a.y * s, a.z * s }; }
-inline float VEC_Dot(const Vector& a, const Vector& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline Vector VEC_Make(float x, float y, float z)
+{
+    return Vector{ x, y, z };
+}
+inline Vector VEC_Add(const Vector& a, const Vector& b)
+{
+    return Vector{ a.x + b.x, a.y + b.y, a.z + b.z };
+}
+inline Vector VEC_Sub(const Vector& a, const Vector& b)
+{
+    return Vector{ a.x - b.x, a.y - b.y, a.z - b.z };
+}
+inline Vector VEC_Scale(const Vector& a, float s)
+{
+    return Vector{ a.x * s, a.y * s, a.z * s };
+}
+inline float VEC_Dot(const Vector& a, const Vector& b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 inline Vector VEC_Cross(const Vector& a, const Vector& b)
 {
     return Vector{ a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x };

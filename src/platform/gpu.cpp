@@ -41,10 +41,13 @@ int GPU_PrimitiveVertices(GPU_Primitive type, int count)
         return 0;
     switch (type)
     {
-    case GPU_PT_TRIANGLE_LIST: return count * 3;
+    case GPU_PT_TRIANGLE_LIST:
+        return count * 3;
     case GPU_PT_TRIANGLE_STRIP:
-    case GPU_PT_TRIANGLE_FAN: return count + 2;
-    case GPU_PT_LINE_LIST: return count * 2;
+    case GPU_PT_TRIANGLE_FAN:
+        return count + 2;
+    case GPU_PT_LINE_LIST:
+        return count * 2;
     }
     return 0;
 }

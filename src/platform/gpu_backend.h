@@ -7,7 +7,7 @@ struct GPU_Texture
 {
     int width, height;
     GPU_Format format;
-    uint32_t name;        // the OpenGL texture object (0 in the fake)
+    uint32_t name; // the OpenGL texture object (0 in the fake)
     // The sampling parameters last put on the texture object, so that they are only changed
     // when the stage state differs.
     uint32_t minFilter, magFilter, addressU, addressV;
@@ -45,7 +45,7 @@ GPU_Result GPU_CheckIndices(const uint16_t* indices, int indexCount, int baseVer
 // The buffer calls, the same in both backends.
 GPU_Result GPU_NewVertexBuffer(int bytes, uint32_t format, GPU_VertexBuffer** out);
 GPU_Result GPU_NewIndexBuffer(int bytes, GPU_IndexBuffer** out);
-GPU_Result GPU_LockBuffer(GPU_MemoryBuffer* buffer, void** data);   // the whole buffer
+GPU_Result GPU_LockBuffer(GPU_MemoryBuffer* buffer, void** data); // the whole buffer
 GPU_Result GPU_UnlockBuffer(GPU_MemoryBuffer* buffer);
 void GPU_DeleteVertexBuffer(GPU_VertexBuffer* buffer);
 void GPU_DeleteIndexBuffer(GPU_IndexBuffer* buffer);
@@ -57,7 +57,7 @@ void GPU_GLMapWindowPoint(int* x, int* y);
 
 // The screenshot seam: VORTAMBLE_SCREENSHOT=FILE.png writes presented frame
 // VORTAMBLE_SCREENSHOT_FRAME (counted from 1; default the last frame presented before exit).
-bool GPU_ScreenshotWanted(int frame);   // the backend should hand this frame to GPU_ScreenshotTake
+bool GPU_ScreenshotWanted(int frame); // the backend should hand this frame to GPU_ScreenshotTake
 void GPU_ScreenshotTake(int frame, const uint8_t* rgba, int width, int height);
 // PNG of RGBA8 pixels, top row first, written as 8-bit RGB.
 bool GPU_WritePNG(const char* path, const uint8_t* rgba, int width, int height);

@@ -43,7 +43,7 @@ static void DefaultState(GPU_FakeRecord* r)
 
 class FakeDevice : public GPU_Device
 {
-public:
+  public:
     GPU_FakeRecord* r = nullptr;
     GPU_VertexBuffer* stream = nullptr;
     int streamStride = 0;
@@ -138,8 +138,8 @@ public:
 
     GPU_Result SetViewport(const GPU_Viewport& viewport) override
     {
-        Record(r, GPU_CALL_SET_VIEWPORT, (uint32_t)viewport.x, (uint32_t)viewport.y,
-               (uint32_t)viewport.width, (uint32_t)viewport.height);
+        Record(r, GPU_CALL_SET_VIEWPORT, (uint32_t)viewport.x, (uint32_t)viewport.y, (uint32_t)viewport.width,
+               (uint32_t)viewport.height);
         if (viewport.width <= 0 || viewport.height <= 0)
             return GPU_ERR_INVALID_CALL;
         r->viewport = viewport;
@@ -221,8 +221,8 @@ public:
         if (r->createTextureResult != GPU_OK)
             return r->createTextureResult;
         GPU_Caps caps = Caps();
-        if (width <= 0 || height <= 0 || width > caps.maxTextureWidth || height > caps.maxTextureHeight || !rgba ||
-            (format != GPU_FORMAT_ARGB8 && format != GPU_FORMAT_XRGB8))
+        if (width <= 0 || height <= 0 || width > caps.maxTextureWidth || height > caps.maxTextureHeight ||
+            !rgba || (format != GPU_FORMAT_ARGB8 && format != GPU_FORMAT_XRGB8))
             return GPU_ERR_INVALID_CALL;
         GPU_Texture* texture = new (std::nothrow) GPU_Texture();
         if (!texture)
@@ -375,7 +375,8 @@ public:
         return result;
     }
 
-    GPU_Result DrawPrimitiveUP(GPU_Primitive type, int primitiveCount, const void* vertices, int stride) override
+    GPU_Result DrawPrimitiveUP(GPU_Primitive type, int primitiveCount, const void* vertices,
+                               int stride) override
     {
         Record(r, GPU_CALL_DRAW_UP, (uint32_t)type, (uint32_t)primitiveCount, (uint32_t)stride, 0, vertices);
         GPU_Result result = GPU_CheckPrimitive(type, primitiveCount);
@@ -416,7 +417,7 @@ public:
 
 class FakeAdapter : public GPU_Adapter
 {
-public:
+  public:
     GPU_FakeRecord* r = nullptr;
     FakeDevice device;
 

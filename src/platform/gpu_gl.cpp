@@ -5,7 +5,7 @@
 #include <cstring>
 #include <cstdio>
 
-static GLDevice* s_device = nullptr;   // the one device, made on the first CreateDevice
+static GLDevice* s_device = nullptr; // the one device, made on the first CreateDevice
 
 /*
 =====================
@@ -46,19 +46,23 @@ bool GLDevice::Open(SDL_Window* win)
 {
     window = win;
     fb.genFramebuffers = (PFNGLGENFRAMEBUFFERSPROC)GetCall("glGenFramebuffers", "glGenFramebuffersEXT");
-    fb.deleteFramebuffers = (PFNGLDELETEFRAMEBUFFERSPROC)GetCall("glDeleteFramebuffers", "glDeleteFramebuffersEXT");
+    fb.deleteFramebuffers =
+        (PFNGLDELETEFRAMEBUFFERSPROC)GetCall("glDeleteFramebuffers", "glDeleteFramebuffersEXT");
     fb.bindFramebuffer = (PFNGLBINDFRAMEBUFFERPROC)GetCall("glBindFramebuffer", "glBindFramebufferEXT");
-    fb.framebufferRenderbuffer =
-        (PFNGLFRAMEBUFFERRENDERBUFFERPROC)GetCall("glFramebufferRenderbuffer", "glFramebufferRenderbufferEXT");
+    fb.framebufferRenderbuffer = (PFNGLFRAMEBUFFERRENDERBUFFERPROC)GetCall("glFramebufferRenderbuffer",
+                                                                           "glFramebufferRenderbufferEXT");
     fb.checkFramebufferStatus =
         (PFNGLCHECKFRAMEBUFFERSTATUSPROC)GetCall("glCheckFramebufferStatus", "glCheckFramebufferStatusEXT");
     fb.genRenderbuffers = (PFNGLGENRENDERBUFFERSPROC)GetCall("glGenRenderbuffers", "glGenRenderbuffersEXT");
-    fb.deleteRenderbuffers = (PFNGLDELETERENDERBUFFERSPROC)GetCall("glDeleteRenderbuffers", "glDeleteRenderbuffersEXT");
+    fb.deleteRenderbuffers =
+        (PFNGLDELETERENDERBUFFERSPROC)GetCall("glDeleteRenderbuffers", "glDeleteRenderbuffersEXT");
     fb.bindRenderbuffer = (PFNGLBINDRENDERBUFFERPROC)GetCall("glBindRenderbuffer", "glBindRenderbufferEXT");
-    fb.renderbufferStorage = (PFNGLRENDERBUFFERSTORAGEPROC)GetCall("glRenderbufferStorage", "glRenderbufferStorageEXT");
+    fb.renderbufferStorage =
+        (PFNGLRENDERBUFFERSTORAGEPROC)GetCall("glRenderbufferStorage", "glRenderbufferStorageEXT");
     fb.blitFramebuffer = (PFNGLBLITFRAMEBUFFERPROC)GetCall("glBlitFramebuffer", "glBlitFramebufferEXT");
-    bool framebuffers = HasExtension("GL_ARB_framebuffer_object") ||
-                        (HasExtension("GL_EXT_framebuffer_object") && HasExtension("GL_EXT_framebuffer_blit"));
+    bool framebuffers =
+        HasExtension("GL_ARB_framebuffer_object") ||
+        (HasExtension("GL_EXT_framebuffer_object") && HasExtension("GL_EXT_framebuffer_blit"));
     if (!framebuffers || !fb.genFramebuffers || !fb.deleteFramebuffers || !fb.bindFramebuffer ||
         !fb.framebufferRenderbuffer || !fb.checkFramebufferStatus || !fb.genRenderbuffers ||
         !fb.deleteRenderbuffers || !fb.bindRenderbuffer || !fb.renderbufferStorage || !fb.blitFramebuffer)
@@ -250,7 +254,7 @@ GPU_Result GLDevice::Reset(const GPU_PresentParams& p)
         return GPU_ERR_DRIVER;
     int depth = p.depthBits > 0 ? p.depthBits : 24;
     if (framebuffer && (p.depthBits != params.depthBits))
-        backWidth = 0;   // the depth format changes: make the buffers again
+        backWidth = 0; // the depth format changes: make the buffers again
     if (!MakeBackBuffer(p.backBufferWidth, p.backBufferHeight, depth))
         return GPU_ERR_OUT_OF_MEMORY;
     params = p;
@@ -329,7 +333,7 @@ says (GL's clear would follow the depth mask), and the mask is put back afterwar
 */
 GPU_Result GLDevice::Clear(uint32_t flags, uint32_t argb, float z, uint32_t stencil)
 {
-    (void)stencil;   // the back buffer has no stencil
+    (void)stencil; // the back buffer has no stencil
     GLbitfield mask = 0;
     if (flags & GPU_CLEAR_TARGET)
         mask |= GL_COLOR_BUFFER_BIT;
@@ -434,7 +438,7 @@ GPU_Result GLDevice::GetCaps(GPU_Caps* caps)
 
 class GLAdapter : public GPU_Adapter
 {
-public:
+  public:
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
 

@@ -23,10 +23,10 @@ struct GL_FramebufferCalls
 
 class GLDevice : public GPU_Device
 {
-public:
+  public:
     SDL_Window* window = nullptr;
     GL_FramebufferCalls fb = {};
-    bool bgraColours = false;      // colour arrays can be read as B, G, R, A bytes
+    bool bgraColours = false; // colour arrays can be read as B, G, R, A bytes
     int maxTextureSize = 0;
 
     // The back buffer: a framebuffer object of the presentation size, blitted to the window.
@@ -38,7 +38,7 @@ public:
     uint32_t rs[GPU_RS_LIMIT] = {};
     uint32_t tss[GPU_TSS_LIMIT] = {};
     GPU_Texture* texture = nullptr;
-    GPU_Texture white = {};        // what an unbound stage reads
+    GPU_Texture white = {}; // what an unbound stage reads
     uint32_t vertexFormat = 0;
     GPU_Light lights[GPU_MAX_LIGHTS] = {};
     bool lightOn[GPU_MAX_LIGHTS] = {};
@@ -52,14 +52,19 @@ public:
     int framesPresented = 0;
 
     // What the GL side holds, so draws only change what differs.
-    enum MatrixKind { MATRICES_NONE, MATRICES_WORLD, MATRICES_SCREEN };
+    enum MatrixKind
+    {
+        MATRICES_NONE,
+        MATRICES_WORLD,
+        MATRICES_SCREEN
+    };
     MatrixKind matrixKind = MATRICES_NONE;
     bool projectionDirty = true, modelviewDirty = true, lightsDirty = true;
     bool materialDirty = true;
     int glLighting = -1;
     GLuint glTexture = 0;
-    std::vector<uint8_t> scratch;  // colour-swapped vertices when BGRA arrays are missing
-    std::vector<uint8_t> pixels;   // read-back rows
+    std::vector<uint8_t> scratch; // colour-swapped vertices when BGRA arrays are missing
+    std::vector<uint8_t> pixels;  // read-back rows
 
     bool Open(SDL_Window* window);
     bool MakeBackBuffer(int width, int height, int depthBits);
@@ -104,7 +109,8 @@ public:
     GPU_Result DrawPrimitive(GPU_Primitive type, int startVertex, int primitiveCount) override;
     GPU_Result DrawIndexedPrimitive(GPU_Primitive type, int minIndex, int vertexCount, int startIndex,
                                     int primitiveCount) override;
-    GPU_Result DrawPrimitiveUP(GPU_Primitive type, int primitiveCount, const void* vertices, int stride) override;
+    GPU_Result DrawPrimitiveUP(GPU_Primitive type, int primitiveCount, const void* vertices,
+                               int stride) override;
     GPU_Result DrawIndexedPrimitiveUP(GPU_Primitive type, int minIndex, int vertexCount, int primitiveCount,
                                       const uint16_t* indices, const void* vertices, int stride) override;
     GPU_Result ReadBackBuffer(uint8_t* rgba, int width, int height) override;

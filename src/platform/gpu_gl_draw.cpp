@@ -7,13 +7,20 @@ static GLenum CompareGL(uint32_t value)
 {
     switch (value)
     {
-    case GPU_CMP_NEVER: return GL_NEVER;
-    case GPU_CMP_LESS: return GL_LESS;
-    case GPU_CMP_EQUAL: return GL_EQUAL;
-    case GPU_CMP_LESS_EQUAL: return GL_LEQUAL;
-    case GPU_CMP_GREATER: return GL_GREATER;
-    case GPU_CMP_NOT_EQUAL: return GL_NOTEQUAL;
-    case GPU_CMP_GREATER_EQUAL: return GL_GEQUAL;
+    case GPU_CMP_NEVER:
+        return GL_NEVER;
+    case GPU_CMP_LESS:
+        return GL_LESS;
+    case GPU_CMP_EQUAL:
+        return GL_EQUAL;
+    case GPU_CMP_LESS_EQUAL:
+        return GL_LEQUAL;
+    case GPU_CMP_GREATER:
+        return GL_GREATER;
+    case GPU_CMP_NOT_EQUAL:
+        return GL_NOTEQUAL;
+    case GPU_CMP_GREATER_EQUAL:
+        return GL_GEQUAL;
     }
     return GL_ALWAYS;
 }
@@ -22,15 +29,24 @@ static GLenum BlendGL(uint32_t value)
 {
     switch (value)
     {
-    case GPU_BLEND_ZERO: return GL_ZERO;
-    case GPU_BLEND_SRC_COLOUR: return GL_SRC_COLOR;
-    case GPU_BLEND_INV_SRC_COLOUR: return GL_ONE_MINUS_SRC_COLOR;
-    case GPU_BLEND_SRC_ALPHA: return GL_SRC_ALPHA;
-    case GPU_BLEND_INV_SRC_ALPHA: return GL_ONE_MINUS_SRC_ALPHA;
-    case GPU_BLEND_DEST_ALPHA: return GL_DST_ALPHA;
-    case GPU_BLEND_INV_DEST_ALPHA: return GL_ONE_MINUS_DST_ALPHA;
-    case GPU_BLEND_DEST_COLOUR: return GL_DST_COLOR;
-    case GPU_BLEND_INV_DEST_COLOUR: return GL_ONE_MINUS_DST_COLOR;
+    case GPU_BLEND_ZERO:
+        return GL_ZERO;
+    case GPU_BLEND_SRC_COLOUR:
+        return GL_SRC_COLOR;
+    case GPU_BLEND_INV_SRC_COLOUR:
+        return GL_ONE_MINUS_SRC_COLOR;
+    case GPU_BLEND_SRC_ALPHA:
+        return GL_SRC_ALPHA;
+    case GPU_BLEND_INV_SRC_ALPHA:
+        return GL_ONE_MINUS_SRC_ALPHA;
+    case GPU_BLEND_DEST_ALPHA:
+        return GL_DST_ALPHA;
+    case GPU_BLEND_INV_DEST_ALPHA:
+        return GL_ONE_MINUS_DST_ALPHA;
+    case GPU_BLEND_DEST_COLOUR:
+        return GL_DST_COLOR;
+    case GPU_BLEND_INV_DEST_COLOUR:
+        return GL_ONE_MINUS_DST_COLOR;
     }
     return GL_ONE;
 }
@@ -77,27 +93,43 @@ void GLDevice::ApplyRenderState(GPU_RenderState state)
     uint32_t v = rs[state];
     switch (state)
     {
-    case GPU_RS_DEPTH_TEST: Enable(GL_DEPTH_TEST, v != 0); break;
-    case GPU_RS_DEPTH_WRITE: glDepthMask(v ? GL_TRUE : GL_FALSE); break;
-    case GPU_RS_DEPTH_FUNC: glDepthFunc(CompareGL(v)); break;
+    case GPU_RS_DEPTH_TEST:
+        Enable(GL_DEPTH_TEST, v != 0);
+        break;
+    case GPU_RS_DEPTH_WRITE:
+        glDepthMask(v ? GL_TRUE : GL_FALSE);
+        break;
+    case GPU_RS_DEPTH_FUNC:
+        glDepthFunc(CompareGL(v));
+        break;
     case GPU_RS_DEPTH_BIAS:
         Enable(GL_POLYGON_OFFSET_FILL, v != 0);
         glPolygonOffset(0.0f, -(float)(int32_t)v);
         break;
     case GPU_RS_FILL_MODE:
-        glPolygonMode(GL_FRONT_AND_BACK, v == GPU_FILL_POINT ? GL_POINT : v == GPU_FILL_WIREFRAME ? GL_LINE : GL_FILL);
+        glPolygonMode(GL_FRONT_AND_BACK, v == GPU_FILL_POINT       ? GL_POINT
+                                         : v == GPU_FILL_WIREFRAME ? GL_LINE
+                                                                   : GL_FILL);
         break;
-    case GPU_RS_SHADE_MODE: glShadeModel(v == GPU_SHADE_FLAT ? GL_FLAT : GL_SMOOTH); break;
+    case GPU_RS_SHADE_MODE:
+        glShadeModel(v == GPU_SHADE_FLAT ? GL_FLAT : GL_SMOOTH);
+        break;
     case GPU_RS_CULL_MODE:
         // The projections keep the picture unmirrored, so on-screen winding means the same here.
         Enable(GL_CULL_FACE, v == GPU_CULL_CW || v == GPU_CULL_CCW);
         glCullFace(GL_BACK);
         glFrontFace(v == GPU_CULL_CW ? GL_CCW : GL_CW);
         break;
-    case GPU_RS_ALPHA_BLEND: Enable(GL_BLEND, v != 0); break;
+    case GPU_RS_ALPHA_BLEND:
+        Enable(GL_BLEND, v != 0);
+        break;
     case GPU_RS_SRC_BLEND:
-    case GPU_RS_DEST_BLEND: glBlendFunc(BlendGL(rs[GPU_RS_SRC_BLEND]), BlendGL(rs[GPU_RS_DEST_BLEND])); break;
-    case GPU_RS_ALPHA_TEST: Enable(GL_ALPHA_TEST, v != 0); break;
+    case GPU_RS_DEST_BLEND:
+        glBlendFunc(BlendGL(rs[GPU_RS_SRC_BLEND]), BlendGL(rs[GPU_RS_DEST_BLEND]));
+        break;
+    case GPU_RS_ALPHA_TEST:
+        Enable(GL_ALPHA_TEST, v != 0);
+        break;
     case GPU_RS_ALPHA_REF:
     case GPU_RS_ALPHA_FUNC:
         glAlphaFunc(CompareGL(rs[GPU_RS_ALPHA_FUNC]), (rs[GPU_RS_ALPHA_REF] & 255) / 255.0f);
@@ -109,8 +141,12 @@ void GLDevice::ApplyRenderState(GPU_RenderState state)
         glLightModelfv(GL_LIGHT_MODEL_AMBIENT, colour);
         break;
     }
-    case GPU_RS_NORMALIZE_NORMALS: Enable(GL_NORMALIZE, v != 0); break;
-    case GPU_RS_FOG_ENABLE: Enable(GL_FOG, v != 0); break;
+    case GPU_RS_NORMALIZE_NORMALS:
+        Enable(GL_NORMALIZE, v != 0);
+        break;
+    case GPU_RS_FOG_ENABLE:
+        Enable(GL_FOG, v != 0);
+        break;
     case GPU_RS_FOG_COLOUR:
     {
         float colour[4];
@@ -118,15 +154,26 @@ void GLDevice::ApplyRenderState(GPU_RenderState state)
         glFogfv(GL_FOG_COLOR, colour);
         break;
     }
-    case GPU_RS_FOG_MODE: glFogi(GL_FOG_MODE, v == GPU_FOG_EXP ? GL_EXP : v == GPU_FOG_EXP2 ? GL_EXP2 : GL_LINEAR); break;
-    case GPU_RS_FOG_START: glFogf(GL_FOG_START, Float(v)); break;
-    case GPU_RS_FOG_END: glFogf(GL_FOG_END, Float(v)); break;
-    case GPU_RS_FOG_DENSITY: glFogf(GL_FOG_DENSITY, Float(v)); break;
+    case GPU_RS_FOG_MODE:
+        glFogi(GL_FOG_MODE, v == GPU_FOG_EXP ? GL_EXP : v == GPU_FOG_EXP2 ? GL_EXP2 : GL_LINEAR);
+        break;
+    case GPU_RS_FOG_START:
+        glFogf(GL_FOG_START, Float(v));
+        break;
+    case GPU_RS_FOG_END:
+        glFogf(GL_FOG_END, Float(v));
+        break;
+    case GPU_RS_FOG_DENSITY:
+        glFogf(GL_FOG_DENSITY, Float(v));
+        break;
     case GPU_RS_LIGHTING:
     case GPU_RS_COLOUR_VERTEX:
     case GPU_RS_DIFFUSE_SOURCE:
-    case GPU_RS_AMBIENT_SOURCE: materialDirty = true; break;
-    default: break;   // specular stays off: the material has no specular colour
+    case GPU_RS_AMBIENT_SOURCE:
+        materialDirty = true;
+        break;
+    default:
+        break; // specular stays off: the material has no specular colour
     }
 }
 
@@ -147,19 +194,36 @@ static void CombineOne(bool alpha, uint32_t op, uint32_t arg1, uint32_t arg2)
     GLenum operand1 = alpha ? GL_OPERAND1_ALPHA : GL_OPERAND1_RGB;
     GLenum operand = alpha ? GL_SRC_ALPHA : GL_SRC_COLOR;
     GLenum scale = alpha ? GL_ALPHA_SCALE : GL_RGB_SCALE;
-    auto source = [](uint32_t arg) { return arg == GPU_TA_TEXTURE ? (GLint)GL_TEXTURE : (GLint)GL_PRIMARY_COLOR; };
+    auto source = [](uint32_t arg) {
+        return arg == GPU_TA_TEXTURE ? (GLint)GL_TEXTURE : (GLint)GL_PRIMARY_COLOR;
+    };
 
     GLint mode = GL_MODULATE, s0 = source(arg1), s1 = source(arg2);
     GLfloat factor = 1.0f;
     switch (op)
     {
-    case GPU_TOP_DISABLE: mode = GL_REPLACE; s0 = GL_PRIMARY_COLOR; break;
-    case GPU_TOP_SELECT_ARG1: mode = GL_REPLACE; break;
-    case GPU_TOP_SELECT_ARG2: mode = GL_REPLACE; s0 = s1; break;
-    case GPU_TOP_MODULATE_2X: factor = 2.0f; break;
-    case GPU_TOP_MODULATE_4X: factor = 4.0f; break;
-    case GPU_TOP_ADD: mode = GL_ADD; break;
-    default: break;
+    case GPU_TOP_DISABLE:
+        mode = GL_REPLACE;
+        s0 = GL_PRIMARY_COLOR;
+        break;
+    case GPU_TOP_SELECT_ARG1:
+        mode = GL_REPLACE;
+        break;
+    case GPU_TOP_SELECT_ARG2:
+        mode = GL_REPLACE;
+        s0 = s1;
+        break;
+    case GPU_TOP_MODULATE_2X:
+        factor = 2.0f;
+        break;
+    case GPU_TOP_MODULATE_4X:
+        factor = 4.0f;
+        break;
+    case GPU_TOP_ADD:
+        mode = GL_ADD;
+        break;
+    default:
+        break;
     }
     glTexEnvi(GL_TEXTURE_ENV, combine, mode);
     glTexEnvi(GL_TEXTURE_ENV, source0, s0);
@@ -242,7 +306,7 @@ GPU_Result GLDevice::SetStageState(int stage, GPU_StageState state, uint32_t val
     if (stage < 0 || stage >= GPU_MAX_STAGES || (unsigned)state >= GPU_TSS_LIMIT)
         return GPU_ERR_INVALID_CALL;
     if (stage != 0)
-        return GPU_OK;   // the device draws with one stage
+        return GPU_OK; // the device draws with one stage
     tss[state] = value;
     if (state >= GPU_TSS_COLOUR_OP && state <= GPU_TSS_ALPHA_ARG2)
         ApplyCombine();
@@ -301,13 +365,14 @@ GPU_Result GLDevice::SetTransform(GPU_TransformType type, const float* matrix16)
     else
         modelviewDirty = true;
     if (type == GPU_TS_VIEW)
-        lightsDirty = true;   // lights are given in world space
+        lightsDirty = true; // lights are given in world space
     return GPU_OK;
 }
 
 // --- Textures ------------------------------------------------------------------------------
 
-GPU_Result GLDevice::CreateTexture(int width, int height, GPU_Format format, const uint8_t* rgba, GPU_Texture** out)
+GPU_Result GLDevice::CreateTexture(int width, int height, GPU_Format format, const uint8_t* rgba,
+                                   GPU_Texture** out)
 {
     if (!out)
         return GPU_ERR_INVALID_CALL;
@@ -520,7 +585,8 @@ bool GLDevice::PrepareDraw(int stride)
         if (diffuse || ambient)
         {
             glColorMaterial(GL_FRONT_AND_BACK, diffuse && ambient ? GL_AMBIENT_AND_DIFFUSE
-                                               : diffuse ? GL_DIFFUSE : GL_AMBIENT);
+                                               : diffuse          ? GL_DIFFUSE
+                                                                  : GL_AMBIENT);
             glEnable(GL_COLOR_MATERIAL);
         }
         materialDirty = false;
@@ -531,22 +597,26 @@ bool GLDevice::PrepareDraw(int stride)
     uint32_t addressU = tss[GPU_TSS_ADDRESS_U], addressV = tss[GPU_TSS_ADDRESS_V];
     if (t->minFilter != minFilter)
     {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter == GPU_FILTER_LINEAR ? GL_LINEAR : GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                        minFilter == GPU_FILTER_LINEAR ? GL_LINEAR : GL_NEAREST);
         t->minFilter = minFilter;
     }
     if (t->magFilter != magFilter)
     {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magFilter == GPU_FILTER_LINEAR ? GL_LINEAR : GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
+                        magFilter == GPU_FILTER_LINEAR ? GL_LINEAR : GL_NEAREST);
         t->magFilter = magFilter;
     }
     if (t->addressU != addressU)
     {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, addressU == GPU_ADDRESS_CLAMP ? GL_CLAMP_TO_EDGE : GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S,
+                        addressU == GPU_ADDRESS_CLAMP ? GL_CLAMP_TO_EDGE : GL_REPEAT);
         t->addressU = addressU;
     }
     if (t->addressV != addressV)
     {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, addressV == GPU_ADDRESS_CLAMP ? GL_CLAMP_TO_EDGE : GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T,
+                        addressV == GPU_ADDRESS_CLAMP ? GL_CLAMP_TO_EDGE : GL_REPEAT);
         t->addressV = addressV;
     }
     return true;
@@ -596,7 +666,7 @@ bool GLDevice::BindArrays(const uint8_t* vertices, int stride, int vertexCount)
     else
     {
         glDisableClientState(GL_NORMAL_ARRAY);
-        glNormal3f(0.0f, 0.0f, 0.0f);   // lit without a normal: ambient only
+        glNormal3f(0.0f, 0.0f, 0.0f); // lit without a normal: ambient only
     }
     if (f & GPU_VF_DIFFUSE)
     {
@@ -628,10 +698,14 @@ static GLenum PrimitiveGL(GPU_Primitive type)
 {
     switch (type)
     {
-    case GPU_PT_TRIANGLE_STRIP: return GL_TRIANGLE_STRIP;
-    case GPU_PT_TRIANGLE_FAN: return GL_TRIANGLE_FAN;
-    case GPU_PT_LINE_LIST: return GL_LINES;
-    default: return GL_TRIANGLES;
+    case GPU_PT_TRIANGLE_STRIP:
+        return GL_TRIANGLE_STRIP;
+    case GPU_PT_TRIANGLE_FAN:
+        return GL_TRIANGLE_FAN;
+    case GPU_PT_LINE_LIST:
+        return GL_LINES;
+    default:
+        return GL_TRIANGLES;
     }
 }
 
@@ -657,11 +731,13 @@ GPU_Result GLDevice::DrawIndexedPrimitive(GPU_Primitive type, int minIndex, int 
     if ((long long)startIndex + count > indices->Count() || streamStride <= 0)
         return GPU_ERR_INVALID_CALL;
     const uint16_t* first = indices->Indices() + startIndex;
-    if (GPU_CheckIndices(first, count, baseVertex, minIndex, vertexCount, stream->bytes / streamStride) != GPU_OK ||
+    if (GPU_CheckIndices(first, count, baseVertex, minIndex, vertexCount, stream->bytes / streamStride) !=
+            GPU_OK ||
         !PrepareDraw(streamStride))
         return GPU_ERR_INVALID_CALL;
     // The arrays start at the base vertex, so the indices are used as they are.
-    BindArrays(stream->data + (size_t)baseVertex * streamStride, streamStride, minIndex + vertexCount - baseVertex);
+    BindArrays(stream->data + (size_t)baseVertex * streamStride, streamStride,
+               minIndex + vertexCount - baseVertex);
     glDrawElements(PrimitiveGL(type), count, GL_UNSIGNED_SHORT, first);
     return GPU_OK;
 }
@@ -676,8 +752,9 @@ GPU_Result GLDevice::DrawPrimitiveUP(GPU_Primitive type, int primitiveCount, con
     return GPU_OK;
 }
 
-GPU_Result GLDevice::DrawIndexedPrimitiveUP(GPU_Primitive type, int minIndex, int vertexCount, int primitiveCount,
-                                            const uint16_t* indexData, const void* vertices, int stride)
+GPU_Result GLDevice::DrawIndexedPrimitiveUP(GPU_Primitive type, int minIndex, int vertexCount,
+                                            int primitiveCount, const uint16_t* indexData,
+                                            const void* vertices, int stride)
 {
     if (GPU_CheckPrimitive(type, primitiveCount) != GPU_OK || !vertices)
         return GPU_ERR_INVALID_CALL;

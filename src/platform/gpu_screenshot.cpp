@@ -10,9 +10,9 @@
 
 static bool s_read = false;
 static const char* s_path = nullptr;
-static int s_frame = 0;              // 0: the last frame
+static int s_frame = 0; // 0: the last frame
 static bool s_written = false;
-static std::vector<uint8_t> s_last;  // the last frame, kept for the exit
+static std::vector<uint8_t> s_last; // the last frame, kept for the exit
 static int s_lastWidth = 0, s_lastHeight = 0;
 
 static void WriteLastAtExit()
@@ -91,8 +91,8 @@ bool GPU_WritePNG(const char* path, const uint8_t* rgba, int width, int height)
     if (png && info && !setjmp(png_jmpbuf(png)))
     {
         png_init_io(png, file);
-        png_set_IHDR(png, info, (png_uint_32)width, (png_uint_32)height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_set_IHDR(png, info, (png_uint_32)width, (png_uint_32)height, 8, PNG_COLOR_TYPE_RGB,
+                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         png_write_info(png, info);
         for (int y = 0; y < height; y++)
         {

@@ -52,12 +52,18 @@ bool IMG_HasAlpha(IMG_Format format)
 
 const char* IMG_ErrorText(IMG_Error error)
 {
-    switch (error) {
-    case IMG_OK: return "OK";
-    case IMG_ERR_UNKNOWN_FORMAT: return "Unknown image format";
-    case IMG_ERR_CORRUPT: return "Corrupt image";
-    case IMG_ERR_TOO_LARGE: return "Image too large";
-    case IMG_ERR_NO_MEMORY: return "Out of memory";
+    switch (error)
+    {
+    case IMG_OK:
+        return "OK";
+    case IMG_ERR_UNKNOWN_FORMAT:
+        return "Unknown image format";
+    case IMG_ERR_CORRUPT:
+        return "Corrupt image";
+    case IMG_ERR_TOO_LARGE:
+        return "Image too large";
+    case IMG_ERR_NO_MEMORY:
+        return "Out of memory";
     }
     return "Unknown error";
 }

@@ -4,7 +4,8 @@
 
 #include "platform/image_reader.h"
 
-enum {
+enum
+{
     DDS_HEADER_SIZE = 124,
     DDS_DATA_OFFSET = 4 + DDS_HEADER_SIZE,
     DDS_PIXELFORMAT_SIZE = 32,
@@ -13,7 +14,8 @@ enum {
 
 static uint32_t FourCC(char a, char b, char c, char d)
 {
-    return (uint32_t)(uint8_t)a | ((uint32_t)(uint8_t)b << 8) | ((uint32_t)(uint8_t)c << 16) | ((uint32_t)(uint8_t)d << 24);
+    return (uint32_t)(uint8_t)a | ((uint32_t)(uint8_t)b << 8) | ((uint32_t)(uint8_t)c << 16) |
+           ((uint32_t)(uint8_t)d << 24);
 }
 
 // A 5:6:5 colour to 8 bits a channel.
@@ -34,14 +36,19 @@ static void ColourBlock(const uint8_t* block, bool dxt1, uint8_t texels[16][4])
     uint8_t palette[4][4];
     Expand565(c0, palette[0]);
     Expand565(c1, palette[1]);
-    if (!dxt1 || c0 > c1) {
-        for (int i = 0; i < 3; i++) {
+    if (!dxt1 || c0 > c1)
+    {
+        for (int i = 0; i < 3; i++)
+        {
             palette[2][i] = (uint8_t)((2 * palette[0][i] + palette[1][i]) / 3);
             palette[3][i] = (uint8_t)((palette[0][i] + 2 * palette[1][i]) / 3);
         }
         palette[2][3] = palette[3][3] = 255;
-    } else {
-        for (int i = 0; i < 3; i++) {
+    }
+    else
+    {
+        for (int i = 0; i < 3; i++)
+        {
             palette[2][i] = (uint8_t)((palette[0][i] + palette[1][i]) / 2);
             palette[3][i] = 0;
         }
@@ -56,7 +63,8 @@ static void ColourBlock(const uint8_t* block, bool dxt1, uint8_t texels[16][4])
 // DXT3: sixteen explicit 4-bit alphas.
 static void ExplicitAlpha(const uint8_t* block, uint8_t texels[16][4])
 {
-    for (int t = 0; t < 16; t++) {
+    for (int t = 0; t < 16; t++)
+    {
         unsigned a = (block[t / 2] >> ((t & 1) * 4)) & 15;
         texels[t][3] = (uint8_t)(a * 17);
     }
@@ -67,10 +75,13 @@ static void InterpolatedAlpha(const uint8_t* block, uint8_t texels[16][4])
 {
     unsigned a0 = block[0], a1 = block[1];
     uint8_t alphas[8] = { (uint8_t)a0, (uint8_t)a1 };
-    if (a0 > a1) {
+    if (a0 > a1)
+    {
         for (int i = 1; i < 7; i++)
             alphas[i + 1] = (uint8_t)(((7 - i) * a0 + i * a1) / 7);
-    } else {
+    }
+    else
+    {
         for (int i = 1; i < 5; i++)
             alphas[i + 1] = (uint8_t)(((5 - i) * a0 + i * a1) / 5);
         alphas[6] = 0;
@@ -107,18 +118,25 @@ bool IMG_DecodeDDS(const uint8_t* data, int size, IMG_Image* out)
     if (width > IMG_MAX_SIDE || height > IMG_MAX_SIDE)
         return IMG_Refuse(out, IMG_ERR_TOO_LARGE);
     if (!(pfFlags & DDS_PF_FOURCC))
-        return IMG_Refuse(out, IMG_ERR_CORRUPT);   // only compressed surfaces are read
+        return IMG_Refuse(out, IMG_ERR_CORRUPT); // only compressed surfaces are read
 
     IMG_Format format;
     uint32_t blockSize = 16;
-    if (fourCC == FourCC('D', 'X', 'T', '1')) {
+    if (fourCC == FourCC('D', 'X', 'T', '1'))
+    {
         format = IMG_FORMAT_DXT1;
         blockSize = 8;
-    } else if (fourCC == FourCC('D', 'X', 'T', '3')) {
+    }
+    else if (fourCC == FourCC('D', 'X', 'T', '3'))
+    {
         format = IMG_FORMAT_DXT3;
-    } else if (fourCC == FourCC('D', 'X', 'T', '5')) {
+    }
+    else if (fourCC == FourCC('D', 'X', 'T', '5'))
+    {
         format = IMG_FORMAT_DXT5;
-    } else {
+    }
+    else
+    {
         return IMG_Refuse(out, IMG_ERR_CORRUPT);
     }
 
@@ -129,12 +147,17 @@ bool IMG_DecodeDDS(const uint8_t* data, int size, IMG_Image* out)
         return false;
 
     const uint8_t* block = data + DDS_DATA_OFFSET;
-    for (uint64_t by = 0; by < blocksY; by++) {
-        for (uint64_t bx = 0; bx < blocksX; bx++, block += blockSize) {
+    for (uint64_t by = 0; by < blocksY; by++)
+    {
+        for (uint64_t bx = 0; bx < blocksX; bx++, block += blockSize)
+        {
             uint8_t texels[16][4];
-            if (format == IMG_FORMAT_DXT1) {
+            if (format == IMG_FORMAT_DXT1)
+            {
                 ColourBlock(block, true, texels);
-            } else {
+            }
+            else
+            {
                 ColourBlock(block + 8, false, texels);
                 if (format == IMG_FORMAT_DXT3)
                     ExplicitAlpha(block, texels);
@@ -142,7 +165,8 @@ bool IMG_DecodeDDS(const uint8_t* data, int size, IMG_Image* out)
                     InterpolatedAlpha(block, texels);
             }
             // Blocks over the right and bottom edges are cut to the image.
-            for (int t = 0; t < 16; t++) {
+            for (int t = 0; t < 16; t++)
+            {
                 uint64_t x = bx * 4 + (t & 3), y = by * 4 + (t >> 2);
                 if (x < width && y < height)
                     memcpy(out->rgba + (y * width + x) * 4, texels[t], 4);

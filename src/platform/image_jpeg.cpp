@@ -3,7 +3,7 @@
 // the image does is refused rather than padded.
 #include "platform/image.h"
 
-#include <cstdio>   // jpeglib.h needs FILE
+#include <cstdio> // jpeglib.h needs FILE
 #include <jpeglib.h>
 #include <jerror.h>
 
@@ -28,7 +28,7 @@ struct JpegDecode
     bool created = false;
 };
 
-}  // namespace
+} // namespace
 
 [[noreturn]] static void ErrorExit(j_common_ptr cinfo)
 {
@@ -68,11 +68,13 @@ static bool Decode(JpegDecode* d, const uint8_t* data, int size, IMG_Image* out)
         return false;
     // Each row is decoded into the left three quarters of its place, then spread to RGBA from
     // the right so no byte is overwritten before it is read.
-    while (d->cinfo.output_scanline < d->cinfo.output_height && !d->errors.truncated) {
+    while (d->cinfo.output_scanline < d->cinfo.output_height && !d->errors.truncated)
+    {
         uint8_t* row = out->rgba + (size_t)d->cinfo.output_scanline * width * 4;
         JSAMPROW rows[1] = { row };
         jpeg_read_scanlines(&d->cinfo, rows, 1);
-        for (int x = width - 1; x >= 0; x--) {
+        for (int x = width - 1; x >= 0; x--)
+        {
             row[x * 4 + 3] = 255;
             row[x * 4 + 2] = row[x * 3 + 2];
             row[x * 4 + 1] = row[x * 3 + 1];

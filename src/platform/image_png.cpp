@@ -28,7 +28,7 @@ struct PngDecode
     PngSource source{};
 };
 
-}  // namespace
+} // namespace
 
 static void ReadBytes(png_structp png, png_bytep out, size_t count)
 {

@@ -11,7 +11,10 @@ bool IMG_Begin(IMG_Image* out, int width, int height, IMG_Format format);
 // Frees whatever was allocated and records why the image was refused. Always false.
 bool IMG_Refuse(IMG_Image* out, IMG_Error error);
 
-inline uint16_t IMG_U16(const uint8_t* p) { return (uint16_t)(p[0] | (p[1] << 8)); }
+inline uint16_t IMG_U16(const uint8_t* p)
+{
+    return (uint16_t)(p[0] | (p[1] << 8));
+}
 inline uint32_t IMG_U32(const uint8_t* p)
 {
     return (uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16) | ((uint32_t)p[3] << 24);

@@ -10,8 +10,8 @@ struct SLICE_State
     FILE* file;
     int64_t start;
     int64_t size;
-    int64_t pos;      // from the start of the range
-    int64_t filePos;  // where the file's own position is, -1 when unknown
+    int64_t pos;     // from the start of the range
+    int64_t filePos; // where the file's own position is, -1 when unknown
 };
 
 static ssize_t SLICE_Read(void* cookie, char* buffer, size_t count)
@@ -82,8 +82,8 @@ FILE* SLICE_Open(const char* path, int64_t offset, int64_t size)
         fclose(file);
         return nullptr;
     }
-    *s = {file, offset, size, 0, -1};
-    cookie_io_functions_t functions = {SLICE_Read, nullptr, SLICE_Seek, SLICE_Close};
+    *s = { file, offset, size, 0, -1 };
+    cookie_io_functions_t functions = { SLICE_Read, nullptr, SLICE_Seek, SLICE_Close };
     FILE* stream = fopencookie(s, "r", functions);
     if (!stream)
     {

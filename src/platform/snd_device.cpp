@@ -13,17 +13,21 @@ struct SDEV_Device
     uint8_t open;
 };
 
-static std::mutex s_lock;                   // guards the buffer table and the output format
+static std::mutex s_lock; // guards the buffer table and the output format
 static SDEV_Buffer s_buffers[SDEV_MAX_BUFFERS];
 static SDEV_Device s_device;
 static SDEV_Fake* s_fake;
-static SDL_AudioDeviceID s_output;          // 0 while closed (main thread only)
-static SDEV_Format s_outFormat;             // what the output plays
-static uint8_t s_outputGone;                // the output was removed: every buffer is lost
-static uint64_t s_lastReopen;               // ticks of the last attempt to reopen it
+static SDL_AudioDeviceID s_output; // 0 while closed (main thread only)
+static SDEV_Format s_outFormat;    // what the output plays
+static uint8_t s_outputGone;       // the output was removed: every buffer is lost
+static uint64_t s_lastReopen;      // ticks of the last attempt to reopen it
 static float s_accumulator[SDEV_MIX_CHUNK * 2];
 
-enum { OUTPUT_FRAMES = 512, REOPEN_INTERVAL_MS = 1000 };
+enum
+{
+    OUTPUT_FRAMES = 512,
+    REOPEN_INTERVAL_MS = 1000
+};
 
 /*
 =====================
@@ -34,17 +38,28 @@ const char* SDEV_ResultName(SDEV_Result result)
 {
     switch (result)
     {
-    case SDEV_OK: return "SDEV_OK";
-    case SDEV_ERR_NO_DEVICE: return "SDEV_ERR_NO_DEVICE";
-    case SDEV_ERR_ALREADY_OPEN: return "SDEV_ERR_ALREADY_OPEN";
-    case SDEV_ERR_NOT_INITIALISED: return "SDEV_ERR_NOT_INITIALISED";
-    case SDEV_ERR_INVALID_ARG: return "SDEV_ERR_INVALID_ARG";
-    case SDEV_ERR_INVALID_CALL: return "SDEV_ERR_INVALID_CALL";
-    case SDEV_ERR_BAD_FORMAT: return "SDEV_ERR_BAD_FORMAT";
-    case SDEV_ERR_OUT_OF_MEMORY: return "SDEV_ERR_OUT_OF_MEMORY";
-    case SDEV_ERR_NO_CONTROL: return "SDEV_ERR_NO_CONTROL";
-    case SDEV_ERR_BUFFER_LOST: return "SDEV_ERR_BUFFER_LOST";
-    default: return nullptr;
+    case SDEV_OK:
+        return "SDEV_OK";
+    case SDEV_ERR_NO_DEVICE:
+        return "SDEV_ERR_NO_DEVICE";
+    case SDEV_ERR_ALREADY_OPEN:
+        return "SDEV_ERR_ALREADY_OPEN";
+    case SDEV_ERR_NOT_INITIALISED:
+        return "SDEV_ERR_NOT_INITIALISED";
+    case SDEV_ERR_INVALID_ARG:
+        return "SDEV_ERR_INVALID_ARG";
+    case SDEV_ERR_INVALID_CALL:
+        return "SDEV_ERR_INVALID_CALL";
+    case SDEV_ERR_BAD_FORMAT:
+        return "SDEV_ERR_BAD_FORMAT";
+    case SDEV_ERR_OUT_OF_MEMORY:
+        return "SDEV_ERR_OUT_OF_MEMORY";
+    case SDEV_ERR_NO_CONTROL:
+        return "SDEV_ERR_NO_CONTROL";
+    case SDEV_ERR_BUFFER_LOST:
+        return "SDEV_ERR_BUFFER_LOST";
+    default:
+        return nullptr;
     }
 }
 
@@ -69,14 +84,16 @@ SDEV_Format SDEV_PCMFormat(int channels, int rate, int bits)
 static bool FormatOK(const SDEV_Format* f)
 {
     return f && f->tag == SDEV_FORMAT_PCM && (f->channels == 1 || f->channels == 2) &&
-           (f->bits == 8 || f->bits == 16) && f->rate >= SDEV_FREQUENCY_MIN && f->rate <= SDEV_FREQUENCY_MAX &&
-           f->blockAlign == f->channels * (f->bits / 8) && f->bytesPerSecond == f->rate * f->blockAlign;
+           (f->bits == 8 || f->bits == 16) && f->rate >= SDEV_FREQUENCY_MIN &&
+           f->rate <= SDEV_FREQUENCY_MAX && f->blockAlign == f->channels * (f->bits / 8) &&
+           f->bytesPerSecond == f->rate * f->blockAlign;
 }
 
 // The buffer's row when it is one of ours and in use (the caller holds the lock).
 static SDEV_Buffer* Row(const SDEV_Buffer* b)
 {
-    uintptr_t p = (uintptr_t)b, first = (uintptr_t)s_buffers, last = (uintptr_t)(s_buffers + SDEV_MAX_BUFFERS);
+    uintptr_t p = (uintptr_t)b, first = (uintptr_t)s_buffers,
+              last = (uintptr_t)(s_buffers + SDEV_MAX_BUFFERS);
     if (p < first || p >= last || (p - first) % sizeof(SDEV_Buffer) != 0)
         return nullptr;
     SDEV_Buffer* row = s_buffers + (p - first) / sizeof(SDEV_Buffer);
@@ -504,7 +521,9 @@ SDEV_Result SDEV_SetFrequency(SDEV_Buffer* buffer, uint32_t hz)
         return SDEV_ERR_INVALID_CALL;
     if (!(b->flags & SDEV_BUF_CTRL_FREQUENCY))
         return SDEV_ERR_NO_CONTROL;
-    b->frequency = hz < (uint32_t)SDEV_FREQUENCY_MIN ? (uint32_t)SDEV_FREQUENCY_MIN : hz > (uint32_t)SDEV_FREQUENCY_MAX ? (uint32_t)SDEV_FREQUENCY_MAX : hz;
+    b->frequency = hz < (uint32_t)SDEV_FREQUENCY_MIN   ? (uint32_t)SDEV_FREQUENCY_MIN
+                   : hz > (uint32_t)SDEV_FREQUENCY_MAX ? (uint32_t)SDEV_FREQUENCY_MAX
+                                                       : hz;
     if (s_fake)
         s_fake->frequencyCalls++;
     return SDEV_OK;
@@ -619,8 +638,8 @@ Only the main thread writes a buffer's data (in SDEV_Unlock) or its lock fields,
 is copied out without the layer's lock.
 =====================
 */
-SDEV_Result SDEV_Lock(SDEV_Buffer* buffer, uint32_t offset, uint32_t bytes, void** part1,
-                      uint32_t* bytes1, void** part2, uint32_t* bytes2)
+SDEV_Result SDEV_Lock(SDEV_Buffer* buffer, uint32_t offset, uint32_t bytes, void** part1, uint32_t* bytes1,
+                      void** part2, uint32_t* bytes2)
 {
     if (!part1 || !bytes1)
         return SDEV_ERR_INVALID_ARG;

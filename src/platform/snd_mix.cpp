@@ -19,8 +19,7 @@ void SDEV_Gains(int32_t volume, int32_t pan, float* left, float* right)
 }
 
 // One channel of frame i in the data's own units (the gains scale them to -1..1).
-template <int BITS, int CHANNELS>
-static inline float Sample(const uint8_t* data, uint32_t frame, int channel)
+template <int BITS, int CHANNELS> static inline float Sample(const uint8_t* data, uint32_t frame, int channel)
 {
     uint32_t index = frame * CHANNELS + channel;
     if constexpr (BITS == 8)
@@ -36,7 +35,8 @@ static inline float Sample(const uint8_t* data, uint32_t frame, int channel)
 
 // Adds one output frame interpolated between source frames i and j.
 template <int BITS, int CHANNELS>
-static inline void AddFrame(const uint8_t* data, uint32_t i, uint32_t j, float t, float* out, float gl, float gr)
+static inline void AddFrame(const uint8_t* data, uint32_t i, uint32_t j, float t, float* out, float gl,
+                            float gr)
 {
     float l0 = Sample<BITS, CHANNELS>(data, i, 0);
     float l1 = Sample<BITS, CHANNELS>(data, j, 0);
@@ -65,7 +65,8 @@ gain that changes is ramped from the frame's index, so no sum is carried from fr
 =====================
 */
 template <int BITS, int CHANNELS, bool RAMP>
-static void Mix(SDEV_Buffer* b, float* out, int frames, uint32_t outRate, float gl, float gr, float dl, float dr)
+static void Mix(SDEV_Buffer* b, float* out, int frames, uint32_t outRate, float gl, float gr, float dl,
+                float dr)
 {
     const uint8_t* data = b->storage->bytes;
     const uint64_t step = ((uint64_t)b->frequency << 32) / outRate;
@@ -100,7 +101,8 @@ static void Mix(SDEV_Buffer* b, float* out, int frames, uint32_t outRate, float 
         {
             uint32_t i = (uint32_t)(pos >> 32);
             float l = RAMP ? gl + dl * (float)k : gl, r = RAMP ? gr + dr * (float)k : gr;
-            AddFrame<BITS, CHANNELS>(data, i, b->looping ? 0 : i, (float)(uint32_t)pos * fraction, out + 2 * k, l, r);
+            AddFrame<BITS, CHANNELS>(data, i, b->looping ? 0 : i, (float)(uint32_t)pos * fraction,
+                                     out + 2 * k, l, r);
             pos += step;
             k++;
         }
@@ -120,7 +122,8 @@ static void Mix(SDEV_Buffer* b, float* out, int frames, uint32_t outRate, float 
 }
 
 template <int BITS, int CHANNELS>
-static void MixGains(SDEV_Buffer* b, float* out, int frames, uint32_t outRate, float gl, float gr, float dl, float dr)
+static void MixGains(SDEV_Buffer* b, float* out, int frames, uint32_t outRate, float gl, float gr, float dl,
+                     float dr)
 {
     if (dl == 0.0f && dr == 0.0f)
         Mix<BITS, CHANNELS, false>(b, out, frames, outRate, gl, gr, 0.0f, 0.0f);

@@ -15,25 +15,28 @@ struct SDEV_Buffer
 {
     uint8_t used;
     uint32_t flags;
-    SDEV_Storage* storage;   // null for the primary buffer
+    SDEV_Storage* storage; // null for the primary buffer
     SDEV_Format format;
-    uint32_t frames;         // whole frames in the data
+    uint32_t frames; // whole frames in the data
     int32_t volume;
     int32_t pan;
     uint32_t frequency;
     uint8_t playing;
     uint8_t looping;
     uint8_t lost;
-    uint64_t position;       // in frames, 32.32 fixed point
-    float targetLeft, targetRight;  // the gains of the volume and pan (set with them)
-    float gainLeft, gainRight;  // the gains the last mix ended on; the next one ramps from them
-    uint8_t gainsSet;           // cleared when the buffer starts, so a start does not ramp in
-    uint8_t* staging;           // the locked region's copy while locked
+    uint64_t position;             // in frames, 32.32 fixed point
+    float targetLeft, targetRight; // the gains of the volume and pan (set with them)
+    float gainLeft, gainRight;     // the gains the last mix ended on; the next one ramps from them
+    uint8_t gainsSet;              // cleared when the buffer starts, so a start does not ramp in
+    uint8_t* staging;              // the locked region's copy while locked
     uint32_t lockOffset, lockBytes;
 };
 
 // Stereo float frames mixed per step of the output.
-enum { SDEV_MIX_CHUNK = 1024 };
+enum
+{
+    SDEV_MIX_CHUNK = 1024
+};
 
 // The linear gains of a volume and pan (hundredths of a decibel): the channel away from the pan
 // is attenuated by its amount; -10000 or less in total is silence.

@@ -12,9 +12,22 @@ bool SYS_Init();
 void SYS_Shutdown();
 
 // --- Message boxes ---------------------------------------------------------------------------
-enum SYS_BoxIcon { SYS_BOX_WARNING, SYS_BOX_INFORMATION, SYS_BOX_ERROR };
-enum SYS_BoxButtons { SYS_BOX_OK, SYS_BOX_OKCANCEL };
-enum SYS_BoxAnswer { SYS_ANSWER_OK = 1, SYS_ANSWER_CANCEL = 2 };
+enum SYS_BoxIcon
+{
+    SYS_BOX_WARNING,
+    SYS_BOX_INFORMATION,
+    SYS_BOX_ERROR
+};
+enum SYS_BoxButtons
+{
+    SYS_BOX_OK,
+    SYS_BOX_OKCANCEL
+};
+enum SYS_BoxAnswer
+{
+    SYS_ANSWER_OK = 1,
+    SYS_ANSWER_CANCEL = 2
+};
 // Shows a modal box (UTF-8 texts are made from the narrow Latin-1 texts here). With no display
 // the box is written to stderr and answers its default: OK for a one-button box, Cancel for
 // OK/Cancel.
@@ -24,40 +37,41 @@ SYS_BoxAnswer SYS_MessageBox(const char* text, const char* caption, SYS_BoxIcon 
                              SDL_Window* owner = nullptr);
 
 // --- Clipboard and web addresses ----------------------------------------------------------
-bool SYS_ClipboardReady();                     // a clipboard can be reached (a video driver runs, or the recorder)
-bool SYS_SetClipboardText(const char* text);  // narrow Latin-1 text
-bool SYS_OpenURL(const char* address);        // http(s) only, never through a command shell
+bool SYS_ClipboardReady(); // a clipboard can be reached (a video driver runs, or the recorder)
+bool SYS_SetClipboardText(const char* text); // narrow Latin-1 text
+bool SYS_OpenURL(const char* address);       // http(s) only, never through a command shell
 
 // The recording backend for tests: boxes, clipboard and web addresses are recorded, not shown.
 struct SYS_Record
 {
-    int boxes;                  // boxes shown so far
-    char firstBoxText[2048];    // the first box shown since the recorder was set
+    int boxes;               // boxes shown so far
+    char firstBoxText[2048]; // the first box shown since the recorder was set
     char lastBoxText[2048];
     char lastBoxCaption[256];
-    SYS_BoxAnswer answer;       // what the next boxes answer
+    SYS_BoxAnswer answer; // what the next boxes answer
     char clipboard[65536];
     int urlsOpened;
     char lastURL[1024];
 };
-void SYS_UseRecorder(SYS_Record* record);  // null: back to the real services
+void SYS_UseRecorder(SYS_Record* record); // null: back to the real services
 
 // --- Folders and files ---------------------------------------------------------------------
 // UTF-8 paths. Results go into the caller's buffer; false when it does not fit or fails.
-bool SYS_ExecutableDir(char* out, size_t size);   // folder of the running program, no trailing '/'
+bool SYS_ExecutableDir(char* out, size_t size); // folder of the running program, no trailing '/'
 bool SYS_CurrentDir(char* out, size_t size);
 bool SYS_SetCurrentDir(const char* path);
-bool SYS_DataHome(char* out, size_t size);        // $XDG_DATA_HOME, else ~/.local/share
-bool SYS_ConfigHome(char* out, size_t size);      // $XDG_CONFIG_HOME, else ~/.config
-bool SYS_MakeDir(const char* path);               // one level; true when it exists afterwards
+bool SYS_DataHome(char* out, size_t size);   // $XDG_DATA_HOME, else ~/.local/share
+bool SYS_ConfigHome(char* out, size_t size); // $XDG_CONFIG_HOME, else ~/.config
+bool SYS_MakeDir(const char* path);          // one level; true when it exists afterwards
 bool SYS_IsDir(const char* path);
 // Lists the plain files of a folder whose names end in the given extension (without case),
 // sorted by lower-cased name. Calls back with each name; returns the count, -1 on failure.
 // The extension is given with or without its dot ("lmo" or ".lmo").
-int SYS_ListFiles(const char* folder, const char* extension, void (*each)(const char* name, void* user), void* user);
+int SYS_ListFiles(const char* folder, const char* extension, void (*each)(const char* name, void* user),
+                  void* user);
 
 // --- Identity and version ------------------------------------------------------------------
-bool SYS_UserName(char* out, size_t size);        // UTF-8
+bool SYS_UserName(char* out, size_t size); // UTF-8
 // platform id, major, minor and a description text, for the log's system line.
 bool SYS_OSVersion(int* platform, int* major, int* minor, char* text, size_t size);
 
@@ -67,13 +81,19 @@ bool SYS_OSVersion(int* platform, int* major, int* minor, char* text, size_t siz
 uint64_t SYS_Counter();
 uint64_t SYS_CounterFrequency();
 void SYS_AdvanceFixedClock();
-bool SYS_FixedClock();  // VORTAMBLE_FIXED_MS is set
+bool SYS_FixedClock(); // VORTAMBLE_FIXED_MS is set
 
 // --- Registry file ---------------------------------------------------------------------------
 // A text file of typed values (one key's values), rewritten atomically on every write:
 // $XDG_CONFIG_HOME/Tarnwick/Vortamble/Registry.txt for the key "Software\Tarnwick\Vortamble".
-enum SYS_RegType { SYS_REG_DWORD = 4, SYS_REG_EXPAND_SZ = 2, SYS_REG_SZ = 1, SYS_REG_BINARY = 3 };
-bool SYS_RegOpen(const char* subKey);           // opens or creates the key's file
+enum SYS_RegType
+{
+    SYS_REG_DWORD = 4,
+    SYS_REG_EXPAND_SZ = 2,
+    SYS_REG_SZ = 1,
+    SYS_REG_BINARY = 3
+};
+bool SYS_RegOpen(const char* subKey); // opens or creates the key's file
 bool SYS_RegIsOpen();
 // Reads a value's raw bytes; fails when absent or when the value is longer than size.
 bool SYS_RegRead(const char* name, void* data, size_t size, size_t* read, SYS_RegType* type);

@@ -7,13 +7,16 @@
 #include <cmath>
 #include <cstdlib>
 
-enum { SYS_FIXED_FREQUENCY = 1000000 };   // the fixed counter counts microseconds
+enum
+{
+    SYS_FIXED_FREQUENCY = 1000000
+}; // the fixed counter counts microseconds
 
 // The fixed counter starts as if the machine had been up for a long time (about 11.5 days), like
 // the real one, so the first interval after a timer reset is large.
 static const uint64_t SYS_FIXED_ORIGIN = 1000000ull * SYS_FIXED_FREQUENCY;
 
-static int s_fixedState = -1;   // -1 not yet read, 0 off, 1 on
+static int s_fixedState = -1; // -1 not yet read, 0 off, 1 on
 static uint64_t s_fixedStep;
 static uint64_t s_fixedNow = SYS_FIXED_ORIGIN;
 

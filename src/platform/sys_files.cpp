@@ -36,7 +36,7 @@ bool SYS_ExecutableDir(char* out, size_t size)
     if (!slash)
         return false;
     if (slash == path)
-        slash[1] = 0;   // the program sits in the root folder
+        slash[1] = 0; // the program sits in the root folder
     else
         *slash = 0;
     return SYS_Put(out, size, path);
@@ -120,7 +120,8 @@ Plain files (also through links) whose names end in "." + the extension, without
 order of their lower-cased names, so that the result never depends on the file system.
 =====================
 */
-int SYS_ListFiles(const char* folder, const char* extension, void (*each)(const char* name, void* user), void* user)
+int SYS_ListFiles(const char* folder, const char* extension, void (*each)(const char* name, void* user),
+                  void* user)
 {
     if (!folder || !extension)
         return -1;
@@ -131,12 +132,13 @@ int SYS_ListFiles(const char* folder, const char* extension, void (*each)(const 
     DIR* dir = opendir(folder[0] ? folder : ".");
     if (!dir)
         return -1;
-    std::vector<std::pair<std::string, std::string>> names;   // lower-cased, as found
+    std::vector<std::pair<std::string, std::string>> names; // lower-cased, as found
     while (struct dirent* entry = readdir(dir))
     {
         std::string name = entry->d_name;
         std::string lower = SYS_Lower(name);
-        if (lower.size() <= suffix.size() || lower.compare(lower.size() - suffix.size(), suffix.size(), suffix) != 0)
+        if (lower.size() <= suffix.size() ||
+            lower.compare(lower.size() - suffix.size(), suffix.size(), suffix) != 0)
             continue;
         std::string path = std::string(folder[0] ? folder : ".") + "/" + name;
         struct stat info;
@@ -178,9 +180,12 @@ bool SYS_OSVersion(int* platform, int* major, int* minor, char* text, size_t siz
         return false;
     int releaseMajor = 0, releaseMinor = 0;
     sscanf(name.release, "%d.%d", &releaseMajor, &releaseMinor);
-    if (platform) *platform = 1;
-    if (major) *major = releaseMajor;
-    if (minor) *minor = releaseMinor;
+    if (platform)
+        *platform = 1;
+    if (major)
+        *major = releaseMajor;
+    if (minor)
+        *minor = releaseMinor;
     std::string description = std::string(name.sysname) + " " + name.release + " " + name.machine;
     if (text && size)
     {

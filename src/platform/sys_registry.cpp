@@ -80,9 +80,12 @@ static void SYS_RegEscape(std::string& out, const std::string& bytes)
 
 static int SYS_RegHexDigit(char c)
 {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
     return -1;
 }
 
@@ -189,7 +192,7 @@ static void SYS_RegLoad()
         for (auto& old : s_regValues)
             if (SYS_RegSameName(old.name, value.name.c_str()))
             {
-                old = value;   // a later line of the same name wins
+                old = value; // a later line of the same name wins
                 replaced = true;
             }
         if (!replaced && s_regValues.size() < SYS_REG_MAX_VALUES)

@@ -16,10 +16,29 @@ uint32_t NextUtf8(const unsigned char*& p)
     }
     int extra;
     uint32_t code, minimum;
-    if ((c & 0xE0) == 0xC0) { extra = 1; code = c & 0x1F; minimum = 0x80; }
-    else if ((c & 0xF0) == 0xE0) { extra = 2; code = c & 0x0F; minimum = 0x800; }
-    else if ((c & 0xF8) == 0xF0) { extra = 3; code = c & 0x07; minimum = 0x10000; }
-    else { p++; return 0xFFFD; }
+    if ((c & 0xE0) == 0xC0)
+    {
+        extra = 1;
+        code = c & 0x1F;
+        minimum = 0x80;
+    }
+    else if ((c & 0xF0) == 0xE0)
+    {
+        extra = 2;
+        code = c & 0x0F;
+        minimum = 0x800;
+    }
+    else if ((c & 0xF8) == 0xF0)
+    {
+        extra = 3;
+        code = c & 0x07;
+        minimum = 0x10000;
+    }
+    else
+    {
+        p++;
+        return 0xFFFD;
+    }
     for (int i = 1; i <= extra; i++)
     {
         if ((p[i] & 0xC0) != 0x80)
@@ -40,8 +59,17 @@ bool PutUtf8(uint32_t code, char* out, size_t size, size_t& used)
 {
     unsigned char bytes[4];
     size_t n;
-    if (code < 0x80) { bytes[0] = (unsigned char)code; n = 1; }
-    else if (code < 0x800) { bytes[0] = (unsigned char)(0xC0 | (code >> 6)); bytes[1] = (unsigned char)(0x80 | (code & 0x3F)); n = 2; }
+    if (code < 0x80)
+    {
+        bytes[0] = (unsigned char)code;
+        n = 1;
+    }
+    else if (code < 0x800)
+    {
+        bytes[0] = (unsigned char)(0xC0 | (code >> 6));
+        bytes[1] = (unsigned char)(0x80 | (code & 0x3F));
+        n = 2;
+    }
     else if (code < 0x10000)
     {
         bytes[0] = (unsigned char)(0xE0 | (code >> 12));
@@ -64,7 +92,7 @@ bool PutUtf8(uint32_t code, char* out, size_t size, size_t& used)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 void SYS_Latin1ToUtf8(const char* in, char* out, size_t size)
 {
@@ -103,7 +131,7 @@ void SYS_Utf16ToUtf8(const char16_t* in, char* out, size_t size)
         if (code >= 0xD800 && code <= 0xDBFF && *p >= 0xDC00 && *p <= 0xDFFF)
             code = 0x10000 + ((code - 0xD800) << 10) + (uint32_t)(*p++ - 0xDC00);
         else if (code >= 0xD800 && code <= 0xDFFF)
-            code = 0xFFFD;   // a lone surrogate
+            code = 0xFFFD; // a lone surrogate
         if (!PutUtf8(code, out, size, used))
             break;
     }

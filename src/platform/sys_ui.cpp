@@ -72,7 +72,8 @@ With no display the box goes to stderr and answers its default: OK for a one-but
 Cancel for OK/Cancel.
 =====================
 */
-SYS_BoxAnswer SYS_MessageBox(const char* text, const char* caption, SYS_BoxIcon icon, SYS_BoxButtons buttons, SDL_Window* owner)
+SYS_BoxAnswer SYS_MessageBox(const char* text, const char* caption, SYS_BoxIcon icon, SYS_BoxButtons buttons,
+                             SDL_Window* owner)
 {
     SYS_BoxAnswer fallback = buttons == SYS_BOX_OKCANCEL ? SYS_ANSWER_CANCEL : SYS_ANSWER_OK;
     if (s_record)
@@ -97,8 +98,9 @@ SYS_BoxAnswer SYS_MessageBox(const char* text, const char* caption, SYS_BoxIcon 
             choices[count++] = { SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, SYS_ANSWER_CANCEL, "Cancel" };
         else
             choices[0].flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
-        Uint32 flags = icon == SYS_BOX_ERROR ? SDL_MESSAGEBOX_ERROR
-                     : icon == SYS_BOX_WARNING ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_INFORMATION;
+        Uint32 flags = icon == SYS_BOX_ERROR     ? SDL_MESSAGEBOX_ERROR
+                       : icon == SYS_BOX_WARNING ? SDL_MESSAGEBOX_WARNING
+                                                 : SDL_MESSAGEBOX_INFORMATION;
         SDL_MessageBoxData data = {};
         data.flags = flags;
         data.window = owner;

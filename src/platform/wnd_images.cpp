@@ -3,26 +3,20 @@
 #include "platform/wnd.h"
 #include <cmath>
 
-enum { CURSOR_TABLE = 16, CURSOR_SCALE = 2, CURSOR_SIZE = CURSOR_TABLE * CURSOR_SCALE, ICON_SIZE = 32 };
+enum
+{
+    CURSOR_TABLE = 16,
+    CURSOR_SCALE = 2,
+    CURSOR_SIZE = CURSOR_TABLE * CURSOR_SCALE,
+    ICON_SIZE = 32
+};
 
 // The pointer: K outline, W body, H highlight, . clear. Its tip is the hot spot.
 static const char* const s_pointer[CURSOR_TABLE] = {
-    "KK..............",
-    "KHKK............",
-    "KHWWKK..........",
-    "KHWWWWKK........",
-    ".KHWWWWWKK......",
-    ".KHWWWWWWWKK....",
-    ".KHWWWWWWWWWKK..",
-    "..KHWWWWWWWKK...",
-    "..KHWWWWWWK.....",
-    "..KHWWWKWWK.....",
-    "...KHWK.KWWK....",
-    "...KHK...KWWK...",
-    "...KK.....KWWK..",
-    "....K......KWK..",
-    "............K...",
-    "................",
+    "KK..............", "KHKK............", "KHWWKK..........", "KHWWWWKK........",
+    ".KHWWWWWKK......", ".KHWWWWWWWKK....", ".KHWWWWWWWWWKK..", "..KHWWWWWWWKK...",
+    "..KHWWWWWWK.....", "..KHWWWKWWK.....", "...KHWK.KWWK....", "...KHK...KWWK...",
+    "...KK.....KWWK..", "....K......KWK..", "............K...", "................",
 };
 
 static uint32_t Pack(int r, int g, int b, int a)
@@ -50,8 +44,9 @@ struct Sphere
 // One pixel of the icon: the arena disc seen from above with three spheres on it.
 static void IconSample(float x, float y, float* rgba)
 {
-    static const Sphere spheres[3] = {
-        {11.0f, 12.5f, 4.2f, 220, 40, 40}, {21.0f, 11.5f, 3.8f, 40, 190, 60}, {16.5f, 21.5f, 4.2f, 230, 200, 40}};
+    static const Sphere spheres[3] = { { 11.0f, 12.5f, 4.2f, 220, 40, 40 },
+                                       { 21.0f, 11.5f, 3.8f, 40, 190, 60 },
+                                       { 16.5f, 21.5f, 4.2f, 230, 200, 40 } };
     rgba[0] = rgba[1] = rgba[2] = rgba[3] = 0.0f;
     float dx = x - 16.0f, dy = y - 16.0f;
     float d = std::sqrt(dx * dx + dy * dy);
@@ -60,7 +55,7 @@ static void IconSample(float x, float y, float* rgba)
     rgba[3] = 1.0f;
     if (d > 13.5f)
     {
-        rgba[0] = 0.55f, rgba[1] = 0.6f, rgba[2] = 0.7f;   // the rim
+        rgba[0] = 0.55f, rgba[1] = 0.6f, rgba[2] = 0.7f; // the rim
         return;
     }
     float shade = 0.35f + 0.25f * (1.0f - d / 13.5f);
@@ -85,7 +80,7 @@ static void MakeIcon(uint32_t* out)
     for (int y = 0; y < ICON_SIZE; y++)
         for (int x = 0; x < ICON_SIZE; x++)
         {
-            float sum[4] = {0, 0, 0, 0};
+            float sum[4] = { 0, 0, 0, 0 };
             for (int sy = 0; sy < 4; sy++)
                 for (int sx = 0; sx < 4; sx++)
                 {
@@ -116,7 +111,8 @@ Pixels are 32-bit words 0xAABBGGRR (red in the low byte).
 */
 bool WND_Image(int id, const uint32_t** pixels, int* width, int* height, int* hotX, int* hotY)
 {
-    static uint32_t normal[CURSOR_SIZE * CURSOR_SIZE], held[CURSOR_SIZE * CURSOR_SIZE], icon[ICON_SIZE * ICON_SIZE];
+    static uint32_t normal[CURSOR_SIZE * CURSOR_SIZE], held[CURSOR_SIZE * CURSOR_SIZE],
+        icon[ICON_SIZE * ICON_SIZE];
     static bool made;
     if (!pixels || !width || !height || !hotX || !hotY)
         return false;

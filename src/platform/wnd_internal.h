@@ -4,10 +4,10 @@
 
 bool WND_StartVideo();
 WND_Procedure WND_GetProcedure();
-bool WND_Headless();                      // a video driver without a desktop (offscreen, dummy)
+bool WND_Headless(); // a video driver without a desktop (offscreen, dummy)
 
 // Scripted input (VORTAMBLE_INPUT).
-void WND_ScriptStart();                   // reads VORTAMBLE_INPUT once
+void WND_ScriptStart(); // reads VORTAMBLE_INPUT once
 void WND_ScriptDeliver(int framesPresented);
 bool WND_ScriptCursor(int* x, int* y);
 void WND_ScriptStop();

@@ -3,9 +3,9 @@
 #include "platform/gpu.h"
 #include <SDL.h>
 
-static SDL_Cursor* s_cursors[4];       // by WND_Cursor; the arrow stands in for a missing image
+static SDL_Cursor* s_cursors[4]; // by WND_Cursor; the arrow stands in for a missing image
 static bool s_cursorsMade;
-static int s_current = -1;            // the image the system shows
+static int s_current = -1; // the image the system shows
 static WND_Cursor s_chosen = WND_CURSOR_ARROW;
 static bool s_clipped;
 static SDL_Rect s_clip;
@@ -35,7 +35,7 @@ void WND_ClipCursor(bool clip, int left, int top, int right, int bottom)
         s_clipped = false;
         return;
     }
-    SDL_Rect rect = {left, top, right - left, bottom - top};
+    SDL_Rect rect = { left, top, right - left, bottom - top };
     if (s_clipped && rect.x == s_clip.x && rect.y == s_clip.y && rect.w == s_clip.w && rect.h == s_clip.h)
         return;
     s_clip = rect;
@@ -80,7 +80,7 @@ static void MakeCursors()
         return;
     s_cursorsMade = true;
     s_cursors[WND_CURSOR_ARROW] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
-    static const int ids[2] = {129, 130};
+    static const int ids[2] = { 129, 130 };
     for (int i = 0; i < 2; i++)
     {
         const uint32_t* pixels;
@@ -88,8 +88,8 @@ static void MakeCursors()
         SDL_Cursor* cursor = nullptr;
         if (WND_Image(ids[i], &pixels, &width, &height, &hotX, &hotY))
         {
-            SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom((void*)pixels, width, height, 32, width * 4,
-                                                                      SDL_PIXELFORMAT_ABGR8888);
+            SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom((void*)pixels, width, height, 32,
+                                                                      width * 4, SDL_PIXELFORMAT_ABGR8888);
             if (surface)
             {
                 cursor = SDL_CreateColorCursor(surface, hotX, hotY);
@@ -127,7 +127,10 @@ void WND_SetCursor(WND_Cursor cursor)
     SDL_ShowCursor(SDL_ENABLE);
 }
 
-WND_Cursor WND_CurrentCursor() { return s_chosen; }
+WND_Cursor WND_CurrentCursor()
+{
+    return s_chosen;
+}
 
 void WND_MouseShutdown()
 {

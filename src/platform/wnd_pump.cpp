@@ -13,14 +13,17 @@ struct QueuedMessage
     intptr_t lparam;
 };
 
-enum { WND_QUEUE_SIZE = 1024 };
+enum
+{
+    WND_QUEUE_SIZE = 1024
+};
 
 static QueuedMessage s_queue[WND_QUEUE_SIZE];
 static int s_head, s_count;
 static bool s_accelerators;
-static int s_eventMods;          // modifiers of the last key event, for the text that follows it
+static int s_eventMods; // modifiers of the last key event, for the text that follows it
 static int s_framesPresented;
-static int s_frameLimit = -1;    // -1 until VORTAMBLE_FRAMES has been read, 0 when unset
+static int s_frameLimit = -1; // -1 until VORTAMBLE_FRAMES has been read, 0 when unset
 
 bool WND_Post(int message, uintptr_t wparam, intptr_t lparam)
 {
@@ -52,8 +55,14 @@ intptr_t WND_Send(int message, uintptr_t wparam, intptr_t lparam)
     return procedure(WND_Get(), message, wparam, lparam);
 }
 
-void WND_LoadAccelerators() { s_accelerators = true; }
-void WND_UnloadAccelerators() { s_accelerators = false; }
+void WND_LoadAccelerators()
+{
+    s_accelerators = true;
+}
+void WND_UnloadAccelerators()
+{
+    s_accelerators = false;
+}
 
 /*
 =====================
@@ -264,4 +273,7 @@ void WND_FramePresented()
     WND_ScriptDeliver(s_framesPresented);
 }
 
-int WND_FramesPresented() { return s_framesPresented; }
+int WND_FramesPresented()
+{
+    return s_framesPresented;
+}

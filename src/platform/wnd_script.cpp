@@ -6,15 +6,19 @@
 #include <cstring>
 #include <strings.h>
 
-enum { WND_SCRIPT_MAX = 4096, WND_SCRIPT_LINE = 256 };
+enum
+{
+    WND_SCRIPT_MAX = 4096,
+    WND_SCRIPT_LINE = 256
+};
 
 static WND_ScriptEvent* s_events;
 static int s_eventCount;
-static int s_next;               // the first event not yet delivered
+static int s_next; // the first event not yet delivered
 static bool s_started;
 static bool s_active;
 static int s_cursorX, s_cursorY;
-static int s_mods;               // Shift, Ctrl and Alt held by the script
+static int s_mods; // Shift, Ctrl and Alt held by the script
 
 static const char* SkipBlanks(const char* p)
 {
@@ -52,7 +56,7 @@ static bool Integer(const char* word, int low, int high, int* out)
 
 static bool Button(const char* word, int* out)
 {
-    static const char* names[] = {"left", "right", "middle"};
+    static const char* names[] = { "left", "right", "middle" };
     for (int i = 0; i < 3; i++)
         if (strcasecmp(word, names[i]) == 0)
         {
@@ -98,7 +102,11 @@ bool WND_ParseScriptLine(const char* line, WND_ScriptEvent* event)
         if (*p == ' ' || *p == '\t')
             p++;
         unsigned char lead = (unsigned char)*p;
-        int length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+        int length = lead < 0x80         ? 1
+                     : (lead >> 5) == 6  ? 2
+                     : (lead >> 4) == 14 ? 3
+                     : (lead >> 3) == 30 ? 4
+                                         : 0;
         if (!length || lead == '\r' || lead == '\n' || lead == '\0')
             return false;
         for (int i = 1; i < length; i++)
@@ -228,8 +236,8 @@ WND_ScriptDeliver
 */
 void WND_ScriptDeliver(int framesPresented)
 {
-    static const int downs[3] = {WND_LBUTTONDOWN, WND_RBUTTONDOWN, WND_MBUTTONDOWN};
-    static const int ups[3] = {WND_LBUTTONUP, WND_RBUTTONUP, WND_MBUTTONUP};
+    static const int downs[3] = { WND_LBUTTONDOWN, WND_RBUTTONDOWN, WND_MBUTTONDOWN };
+    static const int ups[3] = { WND_LBUTTONUP, WND_RBUTTONUP, WND_MBUTTONUP };
     while (s_active && s_next < s_eventCount && s_events[s_next].frame <= framesPresented)
     {
         const WND_ScriptEvent& e = s_events[s_next++];

@@ -35,10 +35,22 @@ bool WND_StartVideo()
     return true;
 }
 
-bool WND_HasDisplay() { return s_videoStarted; }
-const char* WND_LastError() { return s_error; }
-WND_Handle WND_Get() { return s_window; }
-WND_Procedure WND_GetProcedure() { return s_procedure; }
+bool WND_HasDisplay()
+{
+    return s_videoStarted;
+}
+const char* WND_LastError()
+{
+    return s_error;
+}
+WND_Handle WND_Get()
+{
+    return s_window;
+}
+WND_Procedure WND_GetProcedure()
+{
+    return s_procedure;
+}
 
 bool WND_Headless()
 {
@@ -73,7 +85,8 @@ bool WND_Create(const char* title, WND_Procedure procedure)
     if (!s_window)
     {
         // No OpenGL on this display: the window still serves input; the device reports the rest.
-        s_window = SDL_CreateWindow(title ? title : "", 0, 0, 1, 1, SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
+        s_window =
+            SDL_CreateWindow(title ? title : "", 0, 0, 1, 1, SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
         if (!s_window)
         {
             SetError("SDL window");

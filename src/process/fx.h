@@ -9,16 +9,16 @@
 
 enum
 {
-    FX_TRAIL_MAX_POINTS = 29,      // positions a trail keeps
-    FX_ARC_MAX_SEGMENTS = 4096,    // segments of one arc, however long
+    FX_TRAIL_MAX_POINTS = 29,   // positions a trail keeps
+    FX_ARC_MAX_SEGMENTS = 4096, // segments of one arc, however long
 };
 
 // Texture-coordinate modes of a ribbon.
 enum
 {
-    FX_RIBBON_UV_QUAD = 0,    // the whole texture on every quad
-    FX_RIBBON_UV_ALONG = 1,   // v along the whole ribbon (its planned point count)
-    FX_RIBBON_UV_BANDS = 2,   // a texture of three bands: first quad, middle quads, last quad
+    FX_RIBBON_UV_QUAD = 0,  // the whole texture on every quad
+    FX_RIBBON_UV_ALONG = 1, // v along the whole ribbon (its planned point count)
+    FX_RIBBON_UV_BANDS = 2, // a texture of three bands: first quad, middle quads, last quad
 };
 
 // --- Ribbons: one ribbon is built at a time ----------------------------------------------------

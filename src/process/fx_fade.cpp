@@ -14,7 +14,11 @@ float FX_FadeTime;
 float FX_FadeElapsed;
 
 static const float FX_FADE_DEPTH = 0.0003f;
-enum { FX_BLEND_OPAQUE = 0, FX_BLEND_DARKEN = 3 };
+enum
+{
+    FX_BLEND_OPAQUE = 0,
+    FX_BLEND_DARKEN = 3
+};
 
 /*
 =====================
@@ -28,9 +32,12 @@ void FX_Fade(float from, float target, float seconds)
     FX_FadeFrom = from;
     FX_FadeTarget = target;
     FX_FadeElapsed = 0.0f;
-    if (seconds > 0.0f) {
+    if (seconds > 0.0f)
+    {
         FX_FadeTime = seconds;
-    } else {
+    }
+    else
+    {
         FX_FadeTime = 0.0f;
         FX_Darkness = 1.0f - target;
     }
@@ -49,17 +56,26 @@ void FX_SetFade(float brightness)
     FX_Darkness = 1.0f - brightness;
 }
 
-bool FX_IsFadedOut() { return FX_Darkness > 0.99f; }
-float FX_GetBrightness() { return 1.0f - FX_Darkness; }
+bool FX_IsFadedOut()
+{
+    return FX_Darkness > 0.99f;
+}
+float FX_GetBrightness()
+{
+    return 1.0f - FX_Darkness;
+}
 
 // A full-screen quad that darkens the picture by d (blend 3), or covers it in black.
 static void DrawDarkening(float d, float depth, bool opaque)
 {
     TEX_Bind(TEX_SLOT_WHITE, 0);
-    if (opaque) {
+    if (opaque)
+    {
         RS_SetBlend(FX_BLEND_OPAQUE);
         SPR_SetColour(0.0f, 0.0f, 0.0f, 1.0f);
-    } else {
+    }
+    else
+    {
         RS_SetBlend(FX_BLEND_DARKEN);
         SPR_SetColour(d, d, d, 1.0f);
     }
@@ -77,10 +93,12 @@ Eased in and out; advanced once per drawn frame by real time.
 */
 void FX_DrawFade()
 {
-    if (FX_FadeTime != 0.0f) {
+    if (FX_FadeTime != 0.0f)
+    {
         FX_FadeElapsed += TIME_FrameSeconds;
         float f = FX_FadeElapsed / FX_FadeTime;
-        if (f >= 1.0f) {
+        if (f >= 1.0f)
+        {
             f = 1.0f;
             FX_FadeTime = 0.0f;
         }

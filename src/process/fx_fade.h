@@ -2,10 +2,10 @@
 // drawn over the scene every frame, and a darkening overlay drawn once at a given depth.
 #pragma once
 
-extern float FX_Darkness;     // 0 clear, 1 black; brightness is 1 - darkness
-extern float FX_FadeFrom;     // brightness at the start of the running fade
-extern float FX_FadeTarget;   // brightness at its end
-extern float FX_FadeTime;     // seconds; 0 when no fade runs
+extern float FX_Darkness;   // 0 clear, 1 black; brightness is 1 - darkness
+extern float FX_FadeFrom;   // brightness at the start of the running fade
+extern float FX_FadeTarget; // brightness at its end
+extern float FX_FadeTime;   // seconds; 0 when no fade runs
 extern float FX_FadeElapsed;
 
 // From the current brightness to target over seconds.

@@ -13,18 +13,18 @@
 static const float FX_PI = std::numbers::pi_v<float>;
 
 // The one ribbon being built.
-static Material* s_material;   // a world-quad batch with normals, or null
+static Material* s_material; // a world-quad batch with normals, or null
 static int s_mode;
-static float s_width;          // the default width, then the width of the last point
-static int s_planned;          // points, for the texture coordinates along the ribbon
-static int s_count;            // points added
-static Vector s_p0, s_p1;      // the point before the last, and the last
-static Vector s_side0;         // the side vector at P0
-static Vector s_side1;         // the side vector at P1
+static float s_width;     // the default width, then the width of the last point
+static int s_planned;     // points, for the texture coordinates along the ribbon
+static int s_count;       // points added
+static Vector s_p0, s_p1; // the point before the last, and the last
+static Vector s_side0;    // the side vector at P0
+static Vector s_side1;    // the side vector at P1
 
 // The arc settings.
 static float s_amplitude;
-static float s_frequency;      // turns over the whole arc
+static float s_frequency; // turns over the whole arc
 static float s_phase;
 static Vector s_axis = { 0.0f, 0.0f, 1.0f };
 static float s_wobble;
@@ -121,7 +121,8 @@ void FX_RibbonAddPoint(const Vector& point, float width, bool end)
         s_side1 = VEC_Scale(VEC_Add(s_side0, side), 0.5f);
         VEC_SetLength(&s_side1, s_width);
         RibbonUV(c, end);
-        QUAD_SetCorners(VEC_Add(s_p0, s_side0), VEC_Sub(s_p0, s_side0), VEC_Add(s_p1, s_side1), VEC_Sub(s_p1, s_side1));
+        QUAD_SetCorners(VEC_Add(s_p0, s_side0), VEC_Sub(s_p0, s_side0), VEC_Add(s_p1, s_side1),
+                        VEC_Sub(s_p1, s_side1));
         if (s_material)
             s_material->AddQuadArray(WorldQuad);
         s_p0 = s_p1;
@@ -196,7 +197,8 @@ void FX_DrawArc(const Vector& from, const Vector& to, bool taper)
             e = 0.0f;
         Vector p = i == n ? to : VEC_Add(from, VEC_Scale(span, u));
         if (s_amplitude != 0.0f)
-            p = VEC_Add(p, VEC_Scale(s_axis, e * s_amplitude * sinf(u * s_frequency * 2.0f * FX_PI + s_phase)));
+            p = VEC_Add(p,
+                        VEC_Scale(s_axis, e * s_amplitude * sinf(u * s_frequency * 2.0f * FX_PI + s_phase)));
         if (s_wobble != 0.0f)
         {
             float k = e * s_wobble;

@@ -11,9 +11,9 @@
 // The parameter words of a trail process.
 enum
 {
-    TRAIL_OBJECT = 0,     // the followed Process
+    TRAIL_OBJECT = 0, // the followed Process
     TRAIL_WIDTH = 1,
-    TRAIL_INTERVAL = 2,   // seconds between points
+    TRAIL_INTERVAL = 2, // seconds between points
     TRAIL_MATERIAL = 3,
     TRAIL_POINTS = 4,
 };

@@ -10,13 +10,13 @@ struct Process;
 
 enum
 {
-    PFX_MAX_TEMPLATES = 20,        // of each kind in one image
-    PFX_MAX_SLOTS = 50,            // registry rows; slot 0 is never used, so 49 effects
+    PFX_MAX_TEMPLATES = 20, // of each kind in one image
+    PFX_MAX_SLOTS = 50,     // registry rows; slot 0 is never used, so 49 effects
     PFX_NAME_SIZE = 32,
-    PFX_SPAWNER_PARTICLES = 10,    // particle templates one spawner template may list
-    PFX_PARTICLE_CHILDREN = 4,     // child spawners of one particle template
+    PFX_SPAWNER_PARTICLES = 10, // particle templates one spawner template may list
+    PFX_PARTICLE_CHILDREN = 4,  // child spawners of one particle template
 
-    PFX_MAX_EMITTERS = 49,         // live records across all effects
+    PFX_MAX_EMITTERS = 49, // live records across all effects
     PFX_MAX_SPAWNERS = 100,
     PFX_MAX_PARTICLES = 2000,
 
@@ -27,7 +27,7 @@ enum
     PFX_PARTICLE_BYTES = 220,
 
     // Spawner offset shapes.
-    PFX_SHAPE_SPHERE = 0,          // a random direction
+    PFX_SHAPE_SPHERE = 0, // a random direction
     PFX_SHAPE_BOX = 1,
 
     // Particle frame modes. Mode 0 keeps the random frame picked at birth; any other value not
@@ -74,37 +74,37 @@ struct PFX_ImageHeader;
 struct EmitterTemplate
 {
     PFX_ImageHeader* image;
-    float startDelay;        // seconds
-    int spawner;             // spawner template index
-    float interval;          // seconds between firings
-    int repeats;             // firings after the first
-    Vector offset;           // of the spawner, in the effect's frame
+    float startDelay; // seconds
+    int spawner;      // spawner template index
+    float interval;   // seconds between firings
+    int repeats;      // firings after the first
+    Vector offset;    // of the spawner, in the effect's frame
     Vector up;
     Vector forward;
-    int red, green, blue;    // the spawner's colour, 0..255
+    int red, green, blue; // the spawner's colour, 0..255
 };
 
 // How many particles to emit and how.
 struct SpawnerTemplate
 {
     PFX_ImageHeader* image;
-    int offsetShape;         // PFX_SHAPE_*; other values: no offset
-    float life;              // seconds; 0 makes a one-update burst
-    float extraLife;         // random extra life, seconds
+    int offsetShape; // PFX_SHAPE_*; other values: no offset
+    float life;      // seconds; 0 makes a one-update burst
+    float extraLife; // random extra life, seconds
     int particleCount;
-    int particles[PFX_SPAWNER_PARTICLES];   // particle template indices
-    uint8_t radial;          // particles fly outward along their offset
-    uint8_t uniformScale;    // one random factor scales the whole offset
-    PFX_ScalarCurve rate;    // particles per second (with values2, as the next four)
+    int particles[PFX_SPAWNER_PARTICLES]; // particle template indices
+    uint8_t radial;                       // particles fly outward along their offset
+    uint8_t uniformScale;                 // one random factor scales the whole offset
+    PFX_ScalarCurve rate;                 // particles per second (with values2, as the next four)
     PFX_ScalarCurve particleLife;
     PFX_ScalarCurve size;
-    PFX_ScalarCurve spin;    // radians per second
-    PFX_ScalarCurve blend;   // 0..1 between the particle's two colour curves
+    PFX_ScalarCurve spin;  // radians per second
+    PFX_ScalarCurve blend; // 0..1 between the particle's two colour curves
     PFX_VectorCurve offsetSize;
     PFX_VectorCurve direction;
     PFX_VectorCurve jitter;
-    PFX_ScalarCurve speed;   // with values2
-    const uint8_t* bytes;    // the template's byte block, null when empty
+    PFX_ScalarCurve speed; // with values2
+    const uint8_t* bytes;  // the template's byte block, null when empty
     int byteCount;
 };
 
@@ -115,23 +115,23 @@ struct ParticleTemplate
     int childCount;
     int children[PFX_PARTICLE_CHILDREN];   // spawner template indices
     float triggers[PFX_PARTICLE_CHILDREN]; // 0 at birth, 1 at death, else the normalised age
-    float gravity;           // factor of PFX_Gravity
-    float dragTime;          // seconds, above 0
+    float gravity;                         // factor of PFX_Gravity
+    float dragTime;                        // seconds, above 0
     uint8_t takeSpawnerColour;
-    PFX_ScalarCurve size;    // over the normalised age, no values2
+    PFX_ScalarCurve size; // over the normalised age, no values2
     PFX_ScalarCurve spin;
     PFX_ColourCurve colour1;
     PFX_ColourCurve colour2;
     char texture[PFX_NAME_SIZE];
-    int material;            // material index made for the texture
-    float cellWidth;         // fractions of the texture
+    int material;    // material index made for the texture
+    float cellWidth; // fractions of the texture
     float cellHeight;
-    int columns;             // cells across the texture, from the cell width
+    int columns; // cells across the texture, from the cell width
     int firstFrame;
     int lastFrame;
-    int frameMode;           // PFX_FRAME_*
-    float frameInterval;     // seconds
-    const uint8_t* bytes;    // the template's byte block (a sound name), null when empty
+    int frameMode;        // PFX_FRAME_*
+    float frameInterval;  // seconds
+    const uint8_t* bytes; // the template's byte block (a sound name), null when empty
     int byteCount;
 };
 
@@ -155,18 +155,18 @@ struct PFX_RegistryRow
 
 // The effect registry: slot 0 is never used; a slot number is the handle an effect is started by.
 extern PFX_RegistryRow PFX_Registry[PFX_MAX_SLOTS];
-extern int PFX_NextId;                 // the id of the next effect started
-extern Vector PFX_Gravity;             // the particles' gravity, set every frame by the world
+extern int PFX_NextId;     // the id of the next effect started
+extern Vector PFX_Gravity; // the particles' gravity, set every frame by the world
 
 // Live records. The lists hold pointers; a removal moves the last entry into the freed place.
 struct Emitter
 {
     int id;
     const EmitterTemplate* source;
-    float timer;             // seconds until it fires
+    float timer; // seconds until it fires
     int fired;
     Vector position, up, forward;
-    Process* process;        // followed, or null
+    Process* process; // followed, or null
 };
 
 struct Particle;
@@ -176,11 +176,11 @@ struct Spawner
     int id;
     const SpawnerTemplate* source;
     float age, life, normalisedAge;
-    float accumulator;       // seconds
-    uint32_t colour;         // ARGB
+    float accumulator; // seconds
+    uint32_t colour;   // ARGB
     Vector position, up, forward;
-    Process* process;        // followed, or null
-    Particle* particle;      // followed, or null
+    Process* process;   // followed, or null
+    Particle* particle; // followed, or null
 };
 
 struct Particle
@@ -188,12 +188,12 @@ struct Particle
     const ParticleTemplate* source;
     int id;
     Vector position, velocity;
-    float angle;             // the turn of its quad, radians
+    float angle; // the turn of its quad, radians
     float age, life, normalisedAge;
     float size, spin, blend;
     int frame;
     float frameTimer;
-    uint32_t colour;         // ARGB
+    uint32_t colour; // ARGB
 };
 
 extern Emitter* PFX_Emitters[PFX_MAX_EMITTERS];

@@ -24,8 +24,8 @@ static const float PFX_MAX_REAL = 1.0e6f;
 
 enum
 {
-    PFX_MAX_FRAME = 65535,     // the last atlas cell a particle may name
-    PFX_MAX_COLUMNS = 4096,    // cells across one texture
+    PFX_MAX_FRAME = 65535,  // the last atlas cell a particle may name
+    PFX_MAX_COLUMNS = 4096, // cells across one texture
 };
 
 // The image's words are little-endian; the reader never looks outside the entry and marks the
@@ -94,7 +94,7 @@ struct ImageParse
 {
     ImageReader in;
     ArrayPool pool;
-    size_t q;   // the running position in the entry
+    size_t q; // the running position in the entry
 
     // n reals at q into the pool; times must rise strictly from key to key.
     const float* Array(int n, bool times)
@@ -205,7 +205,8 @@ static void ReadSpawner(ImageReader& in, size_t at, SpawnerTemplate* s, int part
     s->extraLife = in.Real(at + 0x2C);
     s->particleCount = in.Ranged(at + 0x30, 0, PFX_SPAWNER_PARTICLES);
     for (int i = 0; i < PFX_SPAWNER_PARTICLES; i++)
-        s->particles[i] = i < s->particleCount ? in.Ranged(at + 0x34 + 4 * (size_t)i, 0, particleCount - 1) : 0;
+        s->particles[i] =
+            i < s->particleCount ? in.Ranged(at + 0x34 + 4 * (size_t)i, 0, particleCount - 1) : 0;
     s->radial = in.data[at + 0x5C];
     s->uniformScale = in.data[at + 0x5D];
 }
@@ -280,7 +281,8 @@ PFX_ImageHeader* PFX_Relocate(const void* data, int size)
     // words.
     size_t poolBytes = (in.size - arrays) + 4 * (size_t)(spawnerCount + particleCount);
     size_t headerBytes = sizeof(PFX_ImageHeader);
-    size_t templateBytes = (size_t)emitterCount * sizeof(EmitterTemplate) + (size_t)spawnerCount * sizeof(SpawnerTemplate) +
+    size_t templateBytes = (size_t)emitterCount * sizeof(EmitterTemplate) +
+                           (size_t)spawnerCount * sizeof(SpawnerTemplate) +
                            (size_t)particleCount * sizeof(ParticleTemplate);
     uint8_t* block = (uint8_t*)MEM_AllocZero(headerBytes + templateBytes + poolBytes, "PFX_Relocate");
     if (!block)

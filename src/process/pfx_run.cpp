@@ -23,12 +23,11 @@ static const float PFX_TWO_PI = 6.2831855f;
 
 // The live records: each kind has as many records as its list has places, so a list with room
 // always finds a spare record, and no frame allocates.
-template <typename Record, int Capacity>
-struct RecordPool
+template <typename Record, int Capacity> struct RecordPool
 {
     Record records[Capacity];
     Record* spare[Capacity];
-    int spareCount = -1;   // -1 until first used
+    int spareCount = -1; // -1 until first used
 
     Record* Take()
     {
@@ -419,7 +418,8 @@ static void UpdateEmitters(float dt)
                 s->forward = et->forward;
                 s->process = e->process;
                 VEC_Orthonormalise(&s->forward, &s->up);
-                s->colour = 0xFF000000u | (uint32_t)et->red << 16 | (uint32_t)et->green << 8 | (uint32_t)et->blue;
+                s->colour =
+                    0xFF000000u | (uint32_t)et->red << 16 | (uint32_t)et->green << 8 | (uint32_t)et->blue;
                 PFX_Spawners[PFX_SpawnerCount++] = s;
                 if (e->process)
                 {

@@ -246,7 +246,7 @@ void PROC_RunAll()
 {
     PROC_EnsureList();
     if (s_inBody)
-        return;   // a body's turn is part of a pass already
+        return; // a body's turn is part of a pass already
     Process* p = PROC_List.next;
     while (p != &PROC_List)
     {

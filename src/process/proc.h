@@ -16,19 +16,19 @@ enum
     PROC_PARAM_WORDS = 14,
 
     // Process states.
-    PROC_STATE_NEW = 1,       // created, body not started
-    PROC_STATE_DYING = 2,     // killed, waiting to be destroyed
+    PROC_STATE_NEW = 1,   // created, body not started
+    PROC_STATE_DYING = 2, // killed, waiting to be destroyed
     PROC_STATE_RUNNING = 3,
 
-    PROC_KILL_PASSES = 4,     // a killed process is destroyed in the fourth pass after its last turn
+    PROC_KILL_PASSES = 4, // a killed process is destroyed in the fourth pass after its last turn
 
     // Draw handlers (index into ProcessDrawHandler).
     PROC_DRAW_NONE = 0,
-    PROC_DRAW_MESH = 1,       // MESH_DrawProcess
-    PROC_DRAW_PUPPET = 2,     // PUP_Draw
+    PROC_DRAW_MESH = 1,   // MESH_DrawProcess
+    PROC_DRAW_PUPPET = 2, // PUP_Draw
     PROC_DRAW_HANDLERS = 3,
 
-    PROC_FLAG_HIDDEN = 1,     // flag bit 0: not drawn
+    PROC_FLAG_HIDDEN = 1, // flag bit 0: not drawn
 };
 
 // The coroutine a body returns. A body is written as
@@ -39,7 +39,7 @@ struct ProcTask
 {
     struct promise_type
     {
-        Process* self = nullptr;   // the process whose body this is, set before the first turn
+        Process* self = nullptr; // the process whose body this is, set before the first turn
 
         ProcTask get_return_object() noexcept
         {
@@ -100,26 +100,26 @@ struct Process
     Transform placement;
     Process* next;
     Process* prev;
-    int mesh;              // mesh id, 0 none; may be a private copy made by PROC_SetMesh
-    int state;             // PROC_STATE_*
-    int wait;              // passes still to wait
+    int mesh;  // mesh id, 0 none; may be a private copy made by PROC_SetMesh
+    int state; // PROC_STATE_*
+    int wait;  // passes still to wait
     ProcBodyFn body;
-    ProcHandle context;    // where the body continues; null until its first turn
-    void* stackCopy;       // the body's frame (a tracked block), null until its first turn
-    int stackSize;         // bytes in the frame
+    ProcHandle context; // where the body continues; null until its first turn
+    void* stackCopy;    // the body's frame (a tracked block), null until its first turn
+    int stackSize;      // bytes in the frame
     Puppet* puppet;
     ProcTint tint;
-    int drawHandler;       // PROC_DRAW_*
-    int flags;             // PROC_FLAG_*
+    int drawHandler; // PROC_DRAW_*
+    int flags;       // PROC_FLAG_*
     ProcParam params[PROC_PARAM_WORDS];
 };
 
 // The head of the process list: a ring in creation order, the head linked to itself when empty.
 // The head is never run or drawn.
 extern Process PROC_List;
-extern Process* PROC_Self;          // the process being run or drawn
+extern Process* PROC_Self; // the process being run or drawn
 extern Process* PROC_LastCreated;
-extern int PROC_MaxStackUsed;       // the largest body frame at a wait since start or PROC_DestroyAll
+extern int PROC_MaxStackUsed; // the largest body frame at a wait since start or PROC_DestroyAll
 
 typedef void (*ProcDrawFn)();
 // The draw handlers by index (none, mesh, puppet).

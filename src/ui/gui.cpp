@@ -27,11 +27,18 @@ int GUI_DragSlider = -1;
 int GUI_SelectSound, GUI_ClickSound, GUI_TypeSound;
 float FE_ScreenPhase;
 
-static const float GUI_SQUARE = 1.3333334f;   // y over x for sizes that must look square
+static const float GUI_SQUARE = 1.3333334f; // y over x for sizes that must look square
 static const float GUI_TAU_QUARTER = 1.5707964f;
 
 // Texture slots of the widget pictures.
-enum { GUI_TEX_ARROWON = 13, GUI_TEX_ARROWOFF = 14, GUI_TEX_BAR = 15, GUI_TEX_BUTTON = 16, GUI_TEX_CHECKBOX = 17 };
+enum
+{
+    GUI_TEX_ARROWON = 13,
+    GUI_TEX_ARROWOFF = 14,
+    GUI_TEX_BAR = 15,
+    GUI_TEX_BUTTON = 16,
+    GUI_TEX_CHECKBOX = 17
+};
 
 static float gui_Alpha = 1.0f;
 static float gui_Angle;
@@ -183,8 +190,8 @@ static bool gui_Inside(float mx, float my, float x, float y, float hw, float hh)
 }
 
 // A quad from (x0, y0) to (x1, y1) with its texture corners, turned by angle about (cx, cy).
-static void gui_Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, float angle,
-                     float cx, float cy)
+static void gui_Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
+                     float angle, float cx, float cy)
 {
     SPR_SetRect(x0, y0, x1, y1);
     SPR_SetUV(u0, v0, u1, v1);
@@ -222,7 +229,8 @@ bool GUI_Button(int* selection, int value, const char* text, float x, float y, f
     if (gui_Inside(mx, my, x, y, hw, hh) && !GUI_MouseOverThisFrame && !gui_MouseBlock)
     {
         GUI_MouseOverThisFrame = 1;
-        hot = (GUI_PressedAtStart == -1 || GUI_PressedAtStart == id) && (!gui_Disabled || gui_ClickableWhenDisabled);
+        hot = (GUI_PressedAtStart == -1 || GUI_PressedAtStart == id) &&
+              (!gui_Disabled || gui_ClickableWhenDisabled);
     }
     GUI_HotFlag = hot;
     if (hot)
@@ -262,8 +270,8 @@ GUI_ImageButton
 Acts on the press and takes it, so nothing later in the frame sees it.
 ==================
 */
-bool GUI_ImageButton(int* selection, int value, int offTexture, int onTexture, float x, float y, float halfWidth,
-                     float halfHeight, int hotKey, bool mirror, bool turn90)
+bool GUI_ImageButton(int* selection, int value, int offTexture, int onTexture, float x, float y,
+                     float halfWidth, float halfHeight, int hotKey, bool mirror, bool turn90)
 {
     const int id = GUI_IdCounter;
     float hw = halfWidth * gui_Scale, hh = halfHeight * gui_Scale;
@@ -323,7 +331,8 @@ Toggles on the press without taking it.
 void GUI_CheckBox(int* variable, float x, float y, float size)
 {
     const float hw = size * 0.08f, hh = hw * GUI_SQUARE;
-    if (!GUI_MouseOverThisFrame && !gui_Disabled && !gui_MouseBlock && gui_Inside(MOUSE_X, MOUSE_Y, x, y, hw, hh))
+    if (!GUI_MouseOverThisFrame && !gui_Disabled && !gui_MouseBlock &&
+        gui_Inside(MOUSE_X, MOUSE_Y, x, y, hw, hh))
     {
         GUI_MouseOverThisFrame = 1;
         if (MOUSE_LeftPressed && variable)
@@ -398,7 +407,8 @@ void GUI_Panel(int type, float x1, float y1, float x2, float y2, float alpha)
     case 2:
     {
         const float gx = 0.002f, gy = 0.0026666669f;
-        gui_Box(x1 - gx + 0.004f, y1 - gy + 0.006666667f, x2 + gx + 0.004f, y2 + gy + 0.006666667f, 0, alpha * 0.15f);
+        gui_Box(x1 - gx + 0.004f, y1 - gy + 0.006666667f, x2 + gx + 0.004f, y2 + gy + 0.006666667f, 0,
+                alpha * 0.15f);
         gui_Box(x1 - gx, y1 - gy, x2 + gx, y2 + gy, 0.5f, alpha * 0.5f);
         gui_Box(x1, y1, x2, y2, 0, alpha * 0.6f);
         break;
@@ -429,8 +439,10 @@ void GUI_DrawDialogPanel(float x, float y, float halfWidth, float halfHeight, fl
     const float grey = overPicture ? 0.25f : alpha * 0.2f;
     RS_SetBlend(3);
     SPR_SetColour(grey, grey, grey, 1.0f);
-    const float strips[4][4] = {
-        {x0 - bx, y0 - by, x1 + bx, y0}, {x0 - bx, y1, x1 + bx, y1 + by}, {x0 - bx, y0, x0, y1}, {x1, y0, x1 + bx, y1}};
+    const float strips[4][4] = { { x0 - bx, y0 - by, x1 + bx, y0 },
+                                 { x0 - bx, y1, x1 + bx, y1 + by },
+                                 { x0 - bx, y0, x0, y1 },
+                                 { x1, y0, x1 + bx, y1 } };
     for (const auto& s : strips)
     {
         SPR_SetRect(s[0], s[1], s[2], s[3]);
@@ -449,8 +461,8 @@ Three slices of "TEX_BUTTON": two caps as wide as the half height looks and a st
 the upper half of the texture at rest, the lower half hot or selected.
 ==================
 */
-void GUI_DrawButtonFrame(float x, float y, float halfWidth, float halfHeight, float angle, bool hot, bool selected,
-                         bool disabled, bool hasSelection)
+void GUI_DrawButtonFrame(float x, float y, float halfWidth, float halfHeight, float angle, bool hot,
+                         bool selected, bool disabled, bool hasSelection)
 {
     RS_SetBlend(-1);
     TEX_Bind(GUI_TEX_BUTTON, 0);
@@ -519,7 +531,8 @@ static int gui_LineEnd(const char16_t* text, int length, int at)
     return at;
 }
 
-bool GUI_EditKeys(char16_t* text, int maxLength, bool multiLine, bool allowFileChars, int* caret, int caseMode)
+bool GUI_EditKeys(char16_t* text, int maxLength, bool multiLine, bool allowFileChars, int* caret,
+                  int caseMode)
 {
     if (!text || !caret)
         return false;
@@ -673,7 +686,8 @@ bool GUI_EditBox(char16_t* text, int maxLength, float x, float y, float halfWidt
         TEX_Bind(TEX_SLOT_WHITE, 0);
         float grey = gui_Alpha * 0.5f;
         SPR_SetColour(grey, grey, grey, 1.0f);
-        gui_Quad(cx, y - 0.4f * caretHeight + 0.0015f, cx + 0.004f, y + 0.4f * caretHeight - 0.0015f, 0, 0, 1, 1, 0, 0, 0);
+        gui_Quad(cx, y - 0.4f * caretHeight + 0.0015f, cx + 0.004f, y + 0.4f * caretHeight - 0.0015f, 0, 0, 1,
+                 1, 0, 0, 0);
     }
 
     if (MOUSE_LeftPressed)
@@ -751,7 +765,8 @@ void GUI_Slider(float* value, const char* label, float x, float y, float halfWid
 
     float mx, my;
     SPR_UnrotateMouse(gui_Angle, x, y, &mx, &my);
-    bool active = !gui_MouseBlock && (gui_Inside(mx, my, x, y, w, h) || (MOUSE_LeftHeld && GUI_DragSlider == id));
+    bool active =
+        !gui_MouseBlock && (gui_Inside(mx, my, x, y, w, h) || (MOUSE_LeftHeld && GUI_DragSlider == id));
     if (active)
     {
         GUI_MouseOverThisFrame = 1;
@@ -815,9 +830,11 @@ void GUI_Slider(float* value, const char* label, float x, float y, float halfWid
     if (style == 1)
     {
         const float dx = (0.07f + halfWidth) * k;
-        if (GUI_ImageButton(nullptr, 0, GUI_TEX_ARROWOFF, GUI_TEX_ARROWON, x - dx, y, 0.06f, -1, 0, true, false))
+        if (GUI_ImageButton(nullptr, 0, GUI_TEX_ARROWOFF, GUI_TEX_ARROWON, x - dx, y, 0.06f, -1, 0, true,
+                            false))
             v -= step;
-        if (GUI_ImageButton(nullptr, 0, GUI_TEX_ARROWOFF, GUI_TEX_ARROWON, x + dx, y, 0.06f, -1, 0, false, false))
+        if (GUI_ImageButton(nullptr, 0, GUI_TEX_ARROWOFF, GUI_TEX_ARROWON, x + dx, y, 0.06f, -1, 0, false,
+                            false))
             v += step;
     }
     else if (style == 2 || style == 3)

@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 
-enum {
+enum
+{
     PAG_MAX_SLOTS = 50,
     PAG_MAX_TEXTS = 100,
     PAG_MAX_PICTURES = 100,
@@ -18,29 +19,45 @@ enum {
     PAG_ANIM_NAME_SIZE = 32,
     PAG_EFFECTS = 5,
     PAG_BINDINGS = 10,
-    PAG_WORD_SIZE = 132,           // a word of a page file: 131 characters and the end
-    PAG_FIRST_POOL_TEXTURE = 22,   // "TEX_T_PAGE00" .. "TEX_T_PAGE34"
+    PAG_WORD_SIZE = 132,         // a word of a page file: 131 characters and the end
+    PAG_FIRST_POOL_TEXTURE = 22, // "TEX_T_PAGE00" .. "TEX_T_PAGE34"
     PAG_LAST_POOL_TEXTURE = 56,
-    PAG_EDIT_DEFAULT_LENGTH = 16,  // an edit box whose value slot is 0
+    PAG_EDIT_DEFAULT_LENGTH = 16, // an edit box whose value slot is 0
 };
 
 // Text element kinds and picture effect types.
-enum { PAG_KIND_TEXT = 0, PAG_KIND_SLIDER = -1, PAG_KIND_EDIT = -2, PAG_KIND_CHECK = -3 };
-enum { PAG_FX_NONE = 0, PAG_FX_ROTATION = 1, PAG_FX_UVSCROLL = 2, PAG_FX_WOBBLE = 3, PAG_FX_BREEZE = 4 };
-enum { PAG_ACTION_INVISIBLE = -7 };
+enum
+{
+    PAG_KIND_TEXT = 0,
+    PAG_KIND_SLIDER = -1,
+    PAG_KIND_EDIT = -2,
+    PAG_KIND_CHECK = -3
+};
+enum
+{
+    PAG_FX_NONE = 0,
+    PAG_FX_ROTATION = 1,
+    PAG_FX_UVSCROLL = 2,
+    PAG_FX_WOBBLE = 3,
+    PAG_FX_BREEZE = 4
+};
+enum
+{
+    PAG_ACTION_INVISIBLE = -7
+};
 
 struct PAG_TextElem
 {
     char name[PAG_TEXT_NAME_SIZE];
-    char16_t text[PAG_TEXT_SIZE];      // a language id or plain text
+    char16_t text[PAG_TEXT_SIZE]; // a language id or plain text
     float x, y, halfWidth, halfHeight, angle;
     float r, g, b, alpha;
-    int style;                          // text effect, button style or edit style
+    int style; // text effect, button style or edit style
     float sizeX, sizeY;
     int blend;
-    int justify;                        // the character code of a justification letter
-    int valueSlot;                      // binding 0..9, or an edit box's maximum length
-    int kind;                           // above 0 a button's value; PAG_KIND_*
+    int justify;   // the character code of a justification letter
+    int valueSlot; // binding 0..9, or an edit box's maximum length
+    int kind;      // above 0 a button's value; PAG_KIND_*
     int font;
     uint8_t hidden, disabled, clickableWhenDisabled;
     int hoverHelp;
@@ -50,24 +67,24 @@ struct PAG_TextElem
 
 struct PAG_PicEffect
 {
-    int type;                           // PAG_FX_*
+    int type; // PAG_FX_*
     float speed;
     float params[4];
-    float phase[4];                     // the running state
+    float phase[4]; // the running state
 };
 
 struct PAG_PicElem
 {
     char name[PAG_PICTURE_NAME_SIZE];
-    int texture;                        // texture index; 0 the dialog panel, -1 the plain panel
+    int texture; // texture index; 0 the dialog panel, -1 the plain panel
     float x, y, halfWidth, halfHeight;
     float u1, v1, u2, v2;
     float r, g, b, alpha;
     int blend;
     float angle;
-    int layer;                          // 0 under the texts, 1 over them
+    int layer; // 0 under the texts, 1 over them
     uint8_t fullScreen;
-    int action;                         // the id a press returns; 0 none
+    int action; // the id a press returns; 0 none
     uint8_t hidden;
     int hoverHelp;
     PAG_PicEffect effects[PAG_EFFECTS];
@@ -81,10 +98,10 @@ struct PAG_ModelElem
     float r, g, b, alpha;
     int layer;
     uint8_t hidden;
-    int flags;                          // bit 0 mirror in x, bit 1 mirror in y (kept, not drawn)
-    char skeleton[PAG_ANIM_NAME_SIZE];  // kept, not drawn
-    char clip[PAG_ANIM_NAME_SIZE];      // kept, not drawn
-    float speed;                        // kept, not drawn
+    int flags;                         // bit 0 mirror in x, bit 1 mirror in y (kept, not drawn)
+    char skeleton[PAG_ANIM_NAME_SIZE]; // kept, not drawn
+    char clip[PAG_ANIM_NAME_SIZE];     // kept, not drawn
+    float speed;                       // kept, not drawn
 };
 
 struct PAG_Slot

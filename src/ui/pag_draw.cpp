@@ -19,7 +19,11 @@ PAG_PicElem* PAG_CurrentPicture;
 
 static const float PAG_TWO_PI = 6.2831855f;
 static const float PAG_SQUARE = 1.3333334f;
-enum { PAG_TEX_ARROWON = 13, PAG_TEX_ARROWOFF = 14 };
+enum
+{
+    PAG_TEX_ARROWON = 13,
+    PAG_TEX_ARROWOFF = 14
+};
 
 // The settings of the next run.
 static float pag_Alpha = 1.0f;
@@ -110,7 +114,7 @@ void PAG_ApplyPicEffect(PAG_PicElem* picture, PAG_PicEffect* effect, bool advanc
         break;
     case PAG_FX_WOBBLE:
     {
-        const float rates[4] = {1.0f, 1.5f, 0.75f, 1.25f};
+        const float rates[4] = { 1.0f, 1.5f, 0.75f, 1.25f };
         const float W = (float)CFG_Width, H = (float)CFG_Height;
         for (int k = 0; k < 4; k++)
         {
@@ -128,7 +132,8 @@ void PAG_ApplyPicEffect(PAG_PicElem* picture, PAG_PicEffect* effect, bool advanc
     case PAG_FX_BREEZE:
     {
         const float a = s * cosf(5 * picture->x - picture->y) * cosf(5 * picture->x - picture->y);
-        const float cx = (ScreenQuad[2].x + ScreenQuad[3].x) * 0.5f, cy = (ScreenQuad[2].y + ScreenQuad[3].y) * 0.5f;
+        const float cx = (ScreenQuad[2].x + ScreenQuad[3].x) * 0.5f,
+                    cy = (ScreenQuad[2].y + ScreenQuad[3].y) * 0.5f;
         const float c = cosf(a), sn = sinf(a);
         for (int k = 0; k < 2; k++)
         {
@@ -180,8 +185,8 @@ void PAG_DrawPicture(PAG_PicElem* p)
 
     if (p->action == PAG_ACTION_INVISIBLE)
         return;
-    if (p->action != 0 && !GUI_MouseOverWidget && p->x - p->halfWidth < MOUSE_X && MOUSE_X < p->x + p->halfWidth &&
-        p->y - p->halfHeight < MOUSE_Y && MOUSE_Y < p->y + p->halfHeight)
+    if (p->action != 0 && !GUI_MouseOverWidget && p->x - p->halfWidth < MOUSE_X &&
+        MOUSE_X < p->x + p->halfWidth && p->y - p->halfHeight < MOUSE_Y && MOUSE_Y < p->y + p->halfHeight)
     {
         // The hover image: the right half of the texture, else its lower half, else a touch larger.
         if (p->u2 == 0.5f)
@@ -207,7 +212,8 @@ void PAG_DrawPictures(int layer)
         if (p->hidden || p->layer != layer)
             continue;
         PAG_CurrentPicture = p;
-        float x0 = p->x - p->halfWidth, y0 = p->y - p->halfHeight, x1 = p->x + p->halfWidth, y1 = p->y + p->halfHeight;
+        float x0 = p->x - p->halfWidth, y0 = p->y - p->halfHeight, x1 = p->x + p->halfWidth,
+              y1 = p->y + p->halfHeight;
         if (p->texture == -1)
             GUI_Panel(1, x0, y0, x1, y1, p->alpha * pag_Alpha);
         else if (p->texture == 0)

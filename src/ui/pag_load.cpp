@@ -20,10 +20,16 @@ static int* pag_IntBindings[PAG_BINDINGS];
 static float* pag_FloatBindings[PAG_BINDINGS];
 
 // The element the last TXT, PIC or ANI line made current.
-enum { PAG_CURRENT_NONE, PAG_CURRENT_TEXT, PAG_CURRENT_PICTURE, PAG_CURRENT_MODEL };
+enum
+{
+    PAG_CURRENT_NONE,
+    PAG_CURRENT_TEXT,
+    PAG_CURRENT_PICTURE,
+    PAG_CURRENT_MODEL
+};
 static int pag_CurrentKind;
 static int pag_CurrentIndex;
-static int pag_NextEffect;   // the effect the next PFX line of the current picture fills
+static int pag_NextEffect; // the effect the next PFX line of the current picture fills
 
 static PAG_Slot* pag_Slot()
 {
@@ -277,8 +283,14 @@ struct pag_Field
     float* real;
     int* integer;
 };
-static pag_Field F(float* f) { return {f, nullptr}; }
-static pag_Field I(int* i) { return {nullptr, i}; }
+static pag_Field F(float* f)
+{
+    return { f, nullptr };
+}
+static pag_Field I(int* i)
+{
+    return { nullptr, i };
+}
 
 // Reads values in order into the given fields until the line ends.
 static void pag_Values(std::initializer_list<pag_Field> fields)
@@ -300,8 +312,9 @@ static void pag_ReadText()
     char text[PAG_TEXT_SIZE];
     pag_Quoted(text, sizeof(text));
     TXT_ToWide(text, t->text);
-    pag_Values({F(&t->x), F(&t->y), F(&t->halfWidth), F(&t->halfHeight), F(&t->angle), F(&t->r), F(&t->g),
-                F(&t->b), I(&t->style), F(&t->sizeX), F(&t->sizeY), I(&t->justify), I(&t->kind), I(&t->font)});
+    pag_Values({ F(&t->x), F(&t->y), F(&t->halfWidth), F(&t->halfHeight), F(&t->angle), F(&t->r), F(&t->g),
+                 F(&t->b), I(&t->style), F(&t->sizeX), F(&t->sizeY), I(&t->justify), I(&t->kind),
+                 I(&t->font) });
 }
 
 static void pag_ReadPicture()
@@ -332,9 +345,9 @@ static void pag_ReadPicture()
     }
     int effectType = 0;
     float effectSpeed = 0;
-    pag_Values({F(&p->x), F(&p->y), F(&p->halfWidth), F(&p->halfHeight), F(&p->u1), F(&p->v1), F(&p->u2),
-                F(&p->v2), F(&p->r), F(&p->g), F(&p->b), I(&p->blend), F(&p->angle), I(&p->layer),
-                I(&effectType), F(&effectSpeed), I(&p->action)});
+    pag_Values({ F(&p->x), F(&p->y), F(&p->halfWidth), F(&p->halfHeight), F(&p->u1), F(&p->v1), F(&p->u2),
+                 F(&p->v2), F(&p->r), F(&p->g), F(&p->b), I(&p->blend), F(&p->angle), I(&p->layer),
+                 I(&effectType), F(&effectSpeed), I(&p->action) });
     if (effectType != 0)
     {
         p->effects[0].type = effectType;
@@ -355,8 +368,8 @@ static void pag_ReadModel()
     pag_CopyName(m->skeleton, sizeof(m->skeleton), name);
     pag_Quoted(name, sizeof(name));
     pag_CopyName(m->clip, sizeof(m->clip), name);
-    pag_Values({F(&m->x), F(&m->y), F(&m->r), F(&m->g), F(&m->b), F(&m->angle), F(&m->scale), I(&m->layer),
-                I(&m->flags), F(&m->speed)});
+    pag_Values({ F(&m->x), F(&m->y), F(&m->r), F(&m->g), F(&m->b), F(&m->angle), F(&m->scale), I(&m->layer),
+                 I(&m->flags), F(&m->speed) });
 }
 
 static PAG_TextElem* pag_CurrentText()
@@ -426,8 +439,8 @@ static bool pag_ReadLine(const char* keyword)
             PAG_PicEffect* e = &p->effects[pag_NextEffect];
             if (pag_NextEffect < PAG_EFFECTS - 1)
                 pag_NextEffect++;
-            pag_Values({I(&e->type), F(&e->speed), F(&e->params[0]), F(&e->params[1]), F(&e->params[2]),
-                        F(&e->params[3])});
+            pag_Values({ I(&e->type), F(&e->speed), F(&e->params[0]), F(&e->params[1]), F(&e->params[2]),
+                         F(&e->params[3]) });
         }
     }
     else if (strncmp(keyword, "END", 3) == 0)

@@ -30,7 +30,7 @@ struct spl_Picture
     const char* id;
     int texture;
     bool present;
-    bool fullImage;   // exactly 1024 x 768: drawn as a full-screen image
+    bool fullImage; // exactly 1024 x 768: drawn as a full-screen image
     float timer;
 };
 
@@ -39,8 +39,8 @@ struct spl_Piece
     float x, y, halfWidth, halfHeight, angle;
 };
 
-static spl_Picture spl_Pre = {"TEX_PRESPLASH", 0, false, false, 1.0f};
-static spl_Picture spl_Post = {"TEX_POSTSPLASH", 0, false, false, 1.0f};
+static spl_Picture spl_Pre = { "TEX_PRESPLASH", 0, false, false, 1.0f };
+static spl_Picture spl_Post = { "TEX_POSTSPLASH", 0, false, false, 1.0f };
 static float spl_MakerClock;
 static spl_Piece spl_Pieces[SPL_MAX_PIECES];
 static int spl_PieceCount;
@@ -50,7 +50,8 @@ static void spl_Load(spl_Picture* p)
     TEX_AddPointFiltered(p->id);
     p->texture = LMO_LoadTexture(p->id);
     p->present = p->texture > 0 && p->texture < TEX_MAX_SLOTS && TEX_HasTexture(p->texture);
-    p->fullImage = p->present && TEX_Slots[p->texture].width == 1024.0f && TEX_Slots[p->texture].height == 768.0f;
+    p->fullImage =
+        p->present && TEX_Slots[p->texture].width == 1024.0f && TEX_Slots[p->texture].height == 768.0f;
     p->timer = 1.0f;
 }
 
@@ -160,7 +161,7 @@ bool SPL_DrawMakerSplash()
                 break;
             if (spl_PieceCount <= i)
             {
-                spl_Pieces[i] = {piece->x, piece->y, piece->halfWidth, piece->halfHeight, piece->angle};
+                spl_Pieces[i] = { piece->x, piece->y, piece->halfWidth, piece->halfHeight, piece->angle };
                 spl_PieceCount = i + 1;
             }
             const spl_Piece& r = spl_Pieces[i];

@@ -2,7 +2,10 @@
 // each five seconds long and ended early by a click, in a frame loop of its own.
 #pragma once
 
-enum { SPL_MAX_PIECES = 10 };
+enum
+{
+    SPL_MAX_PIECES = 10
+};
 
 // Called in every splash frame before and after the splash itself; null for none.
 extern void (*SPL_BeforeDraw)();

@@ -4,14 +4,15 @@
 #include <cstdint>
 #include <cstdio>
 
-enum {
-    TXT_ID_SIZE = 16,          // an entry's id without "T_": 15 characters and the end
-    TXT_PARAM_COUNT = 10,      // "~0" .. "~9"
-    TXT_PARAM_SIZE = 256,      // one parameter: 255 characters and the end
-    TXT_RESULT_SIZE = 8192,    // the shared result of TXT_Get
-    TXT_TEMP_SIZE = 4096,      // the shared results of the narrow/wide conversions
-    TXT_LINE_SIZE = 4096,      // the language reader's line
-    TXT_SPARE_ENTRIES = 10,    // room in the entry table beyond the ids counted in the file
+enum
+{
+    TXT_ID_SIZE = 16,       // an entry's id without "T_": 15 characters and the end
+    TXT_PARAM_COUNT = 10,   // "~0" .. "~9"
+    TXT_PARAM_SIZE = 256,   // one parameter: 255 characters and the end
+    TXT_RESULT_SIZE = 8192, // the shared result of TXT_Get
+    TXT_TEMP_SIZE = 4096,   // the shared results of the narrow/wide conversions
+    TXT_LINE_SIZE = 4096,   // the language reader's line
+    TXT_SPARE_ENTRIES = 10, // room in the entry table beyond the ids counted in the file
     TXT_CASE_TABLE_SIZE = 0x452,
     TXT_FONT_SLOTS = 6,
     TXT_MAX_GLYPH_CODE = 65535
@@ -21,14 +22,14 @@ enum {
 
 struct TXT_Entry
 {
-    char16_t id[TXT_ID_SIZE];  // without the "T_" prefix; empty for the end entry
-    char16_t* text;            // tracked block; null for the end entry
+    char16_t id[TXT_ID_SIZE]; // without the "T_" prefix; empty for the end entry
+    char16_t* text;           // tracked block; null for the end entry
 };
 
-extern TXT_Entry* TXT_Entries;     // sorted entries and the end entry
-extern int TXT_EntryCount;         // entries including the end entry
-extern int TXT_LanguageId;         // 0 English, 1 German, ... 9 Russian
-extern uint8_t TXT_LooseLanguage;  // the language came from the loose Language.txt
+extern TXT_Entry* TXT_Entries;    // sorted entries and the end entry
+extern int TXT_EntryCount;        // entries including the end entry
+extern int TXT_LanguageId;        // 0 English, 1 German, ... 9 Russian
+extern uint8_t TXT_LooseLanguage; // the language came from the loose Language.txt
 extern char16_t TXT_Params[TXT_PARAM_COUNT][TXT_PARAM_SIZE];
 
 void TXT_LoadLanguage();
@@ -54,9 +55,18 @@ char16_t TXT_IsNameChar(int c, bool allowFileChars);
 void TXT_ToWide(const char* src, char16_t* dst, int count);
 void TXT_ToNarrow(const char16_t* src, char* dst, int count);
 void TXT_CopyWide(const char16_t* src, char16_t* dst, int count);
-template <int N> void TXT_ToWide(const char* src, char16_t (&dst)[N]) { TXT_ToWide(src, dst, N); }
-template <int N> void TXT_ToNarrow(const char16_t* src, char (&dst)[N]) { TXT_ToNarrow(src, dst, N); }
-template <int N> void TXT_CopyWide(const char16_t* src, char16_t (&dst)[N]) { TXT_CopyWide(src, dst, N); }
+template <int N> void TXT_ToWide(const char* src, char16_t (&dst)[N])
+{
+    TXT_ToWide(src, dst, N);
+}
+template <int N> void TXT_ToNarrow(const char16_t* src, char (&dst)[N])
+{
+    TXT_ToNarrow(src, dst, N);
+}
+template <int N> void TXT_CopyWide(const char16_t* src, char16_t (&dst)[N])
+{
+    TXT_CopyWide(src, dst, N);
+}
 const char16_t* TXT_ToWideTemp(const char* text);
 const char* TXT_ToNarrowTemp(const char16_t* text);
 int TXT_Length(const char16_t* text);
@@ -66,20 +76,20 @@ int TXT_Length(const char16_t* text);
 struct TXT_Glyph
 {
     int code;
-    float width, height;        // fractions of the font texture
-    float bearingX, bearingY;   // fractions
-    float advance;              // fraction, the font row's spacing included
-    int raw;                    // read and kept
-    float u, v;                 // top-left corner in the texture
-    uint8_t extend;             // drawn with the extend font's texture
+    float width, height;      // fractions of the font texture
+    float bearingX, bearingY; // fractions
+    float advance;            // fraction, the font row's spacing included
+    int raw;                  // read and kept
+    float u, v;               // top-left corner in the texture
+    uint8_t extend;           // drawn with the extend font's texture
 };
 
 struct TXT_Font
 {
-    TXT_Glyph* glyphs;          // tracked "Font Definitions"
+    TXT_Glyph* glyphs; // tracked "Font Definitions"
     int glyphCount;
-    int lookupSize;             // highest code + 1
-    int* lookup;                // tracked "Font Lookup": glyph index per code, -1 none
+    int lookupSize; // highest code + 1
+    int* lookup;    // tracked "Font Lookup": glyph index per code, -1 none
     int texture, texture256, texture128;
     float scale, lineHeight;
     float offsetX, offsetY;
@@ -95,7 +105,8 @@ void TXT_LoadFonts();
 void TXT_FreeFonts();
 // Reads a glyph text (nine numbers per glyph) into a font slot; texture size in pixels.
 // False when the text holds no glyph.
-bool TXT_ReadGlyphs(TXT_Font* font, const char* text, float texWidth, float texHeight, float spacing, bool extend);
+bool TXT_ReadGlyphs(TXT_Font* font, const char* text, float texWidth, float texHeight, float spacing,
+                    bool extend);
 void TXT_SetFontVariant(int font, int size, int texture);
 void TXT_SetFont(int slot);
 const TXT_Glyph* TXT_GetGlyph(int code);
@@ -118,7 +129,7 @@ void TXT_DrawA(const char* text, float alpha, float sizeX, float sizeY, char jus
 // blank measured, then the end pen and -1; entries beyond its room are not written.
 void TXT_Measure(const char16_t* text, float sizeX, float sizeY, float* width, float* height,
                  float* positions, int* lines, int positionCount);
-void TXT_MeasureA(const char* text, float sizeX, float sizeY, float* width, float* height,
-                  float* positions, int* lines, int positionCount);
+void TXT_MeasureA(const char* text, float sizeX, float sizeY, float* width, float* height, float* positions,
+                  int* lines, int positionCount);
 void TXT_ResetState();
 void TXT_CharEffect(int index, float clock);

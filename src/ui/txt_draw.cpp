@@ -14,9 +14,9 @@
 
 float TXT_LineStartX = -1.0f;
 
-static const float txt_EffectPhases[16] = {0.1f, 0.6f, 0.5f, 0.3f, 0.9f, 0.4f, 0.8f, 0.2f,
-                                           0.5f, 0.7f, 1.0f, 0.7f, 0.0f, 0.2f, 0.8f, 0.3f};
-static const float txt_UVFudge = 0.001953125f;   // a texel of a 512 texture below each glyph
+static const float txt_EffectPhases[16] = { 0.1f, 0.6f, 0.5f, 0.3f, 0.9f, 0.4f, 0.8f, 0.2f,
+                                            0.5f, 0.7f, 1.0f, 0.7f, 0.0f, 0.2f, 0.8f, 0.3f };
+static const float txt_UVFudge = 0.001953125f; // a texel of a 512 texture below each glyph
 
 // The text state.
 static float txt_R = 0.5f, txt_G = 0.5f, txt_B = 0.5f, txt_Alpha = 1.0f;
@@ -135,14 +135,14 @@ struct txt_Style
 
 struct txt_Line
 {
-    int next;          // where the next line starts
-    int drawEnd;       // the drawing pass covers [start, drawEnd)
+    int next;    // where the next line starts
+    int drawEnd; // the drawing pass covers [start, drawEnd)
     float width;
-    int blanks;        // blanks met by the measuring pass
-    bool wrapped;      // ended at a break point because the box was full
-    bool overflow;     // a glyph passed the box width before any break point
-    bool last;         // ended by the end of the text
-    txt_Style end;     // the style in force where the next line starts
+    int blanks;    // blanks met by the measuring pass
+    bool wrapped;  // ended at a break point because the box was full
+    bool overflow; // a glyph passed the box width before any break point
+    bool last;     // ended by the end of the text
+    txt_Style end; // the style in force where the next line starts
 };
 
 // Where the measuring pass records pens (TXT_Measure's positions).
@@ -166,7 +166,12 @@ struct txt_Positions
     }
 };
 
-enum { TXT_MARK_LITERAL, TXT_MARK_CODE, TXT_MARK_BREAK };
+enum
+{
+    TXT_MARK_LITERAL,
+    TXT_MARK_CODE,
+    TXT_MARK_BREAK
+};
 
 static bool txt_IsDigit(char16_t c)
 {
@@ -251,8 +256,8 @@ static float txt_Advance(char16_t c, float sx)
 
 // The measuring pass of the line that starts at t[start]. tabs: a tab moves the pen (drawing)
 // or is passed over (TXT_Measure).
-static txt_Line txt_MeasureLine(const char16_t* t, int start, const txt_Style& from, bool tabs, float boxWidth,
-                                txt_Positions* positions)
+static txt_Line txt_MeasureLine(const char16_t* t, int start, const txt_Style& from, bool tabs,
+                                float boxWidth, txt_Positions* positions)
 {
     txt_Line line{};
     txt_Style s = from;
@@ -283,7 +288,7 @@ static txt_Line txt_MeasureLine(const char16_t* t, int start, const txt_Style& f
                 i += length;
                 continue;
             }
-            c = t[++i];   // the "~" is dropped; what follows is text
+            c = t[++i]; // the "~" is dropped; what follows is text
         }
         if (c == 0)
         {
@@ -347,11 +352,11 @@ static txt_Line txt_MeasureLine(const char16_t* t, int start, const txt_Style& f
 }
 
 // Measures an expanded text at sizes already scaled by the font.
-static void txt_MeasureExpanded(const char16_t* t, float sx, float sy, float* width, float* height, float* positions,
-                                int* lines, int positionCount)
+static void txt_MeasureExpanded(const char16_t* t, float sx, float sy, float* width, float* height,
+                                float* positions, int* lines, int positionCount)
 {
-    txt_Positions pos{positions, positions ? positionCount : 0, 0};
-    txt_Style s{sx, sy, 'L', txt_R, txt_G, txt_B, false};
+    txt_Positions pos{ positions, positions ? positionCount : 0, 0 };
+    txt_Style s{ sx, sy, 'L', txt_R, txt_G, txt_B, false };
     float widest = 0, total = 0;
     int count = 0;
     int start = 0;
@@ -376,8 +381,8 @@ static void txt_MeasureExpanded(const char16_t* t, float sx, float sy, float* wi
         *lines = count;
 }
 
-void TXT_Measure(const char16_t* text, float sizeX, float sizeY, float* width, float* height, float* positions,
-                 int* lines, int positionCount)
+void TXT_Measure(const char16_t* text, float sizeX, float sizeY, float* width, float* height,
+                 float* positions, int* lines, int positionCount)
 {
     if (width)
         *width = 0;
@@ -509,7 +514,7 @@ void TXT_Draw(const char16_t* text, float alpha, float sizeX, float sizeY, char 
         y = txt_BoxY + txt_BoxH * 0.5f - (total - font->lineHeight * sy) * 0.5f;
     }
 
-    txt_Style s{sx, sy, justify, txt_R, txt_G, txt_B, false};
+    txt_Style s{ sx, sy, justify, txt_R, txt_G, txt_B, false };
     float previousEnd = txt_BoxX;
     int index = 0;
     int limit = txt_CharLimit;

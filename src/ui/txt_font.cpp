@@ -13,7 +13,10 @@
 TXT_Font TXT_Fonts[TXT_FONT_SLOTS];
 TXT_Font* TXT_CurrentFont;
 
-enum { TXT_GLYPH_NUMBERS = 9 };
+enum
+{
+    TXT_GLYPH_NUMBERS = 9
+};
 
 // One font row: the language it serves (0 every language), its slot and content.
 struct TXT_FontDef
@@ -26,11 +29,11 @@ struct TXT_FontDef
 };
 
 static const TXT_FontDef TXT_FontDefs[] = {
-    {0, 0, "TEX_FONT_GAME", "TXT_FONT_GAME", 0.4f, -0.012f, 0.14f},
-    {0, 2, "TEX_FONT_ARIAL", "TXT_FONT_ARIAL", 1.0f, -0.005f, 0.068f},
-    {1, 0, "TEX_FONT_GAMEEX", "TXT_FONT_GAMEEX", 0.4f, -0.012f, 0.14f},
-    {9, 0, "TEX_FONT_GAME", "TXT_FONT_GAME", 0.65f, -0.008f, 0.09f},
-    {-1, 0, nullptr, nullptr, 0, 0, 0},
+    { 0, 0, "TEX_FONT_GAME", "TXT_FONT_GAME", 0.4f, -0.012f, 0.14f },
+    { 0, 2, "TEX_FONT_ARIAL", "TXT_FONT_ARIAL", 1.0f, -0.005f, 0.068f },
+    { 1, 0, "TEX_FONT_GAMEEX", "TXT_FONT_GAMEEX", 0.4f, -0.012f, 0.14f },
+    { 9, 0, "TEX_FONT_GAME", "TXT_FONT_GAME", 0.65f, -0.008f, 0.09f },
+    { -1, 0, nullptr, nullptr, 0, 0, 0 },
 };
 
 static void txt_ClearFont(TXT_Font* font)
@@ -71,7 +74,8 @@ Nine numbers per glyph: code; width and height; bearing x and y; advance; a raw 
 lies outside 0..65535 are refused.
 ==================
 */
-bool TXT_ReadGlyphs(TXT_Font* font, const char* text, float texWidth, float texHeight, float spacing, bool extend)
+bool TXT_ReadGlyphs(TXT_Font* font, const char* text, float texWidth, float texHeight, float spacing,
+                    bool extend)
 {
     if (!font || !text || texWidth <= 0 || texHeight <= 0)
         return false;

@@ -18,11 +18,11 @@ int TXT_LanguageId;
 uint8_t TXT_LooseLanguage;
 char16_t TXT_Params[TXT_PARAM_COUNT][TXT_PARAM_SIZE];
 
-static int txt_Capacity;             // entries the table holds
-static int txt_PairCount;            // "T_" pairs counted in the main file
+static int txt_Capacity;  // entries the table holds
+static int txt_PairCount; // "T_" pairs counted in the main file
 static TXT_Entry* txt_FirstLetter[256];
-static char16_t* txt_Upper;          // tracked "Uppercase Table"
-static char16_t* txt_Lower;          // tracked "Lowercase Table"
+static char16_t* txt_Upper; // tracked "Uppercase Table"
+static char16_t* txt_Lower; // tracked "Lowercase Table"
 static char16_t txt_Result[TXT_RESULT_SIZE];
 static char16_t txt_ExpandSource[TXT_RESULT_SIZE];
 static char16_t txt_WideTemp[TXT_TEMP_SIZE];
@@ -35,49 +35,129 @@ static const char16_t txt_LooseName[] = u"Language.txt";
 // languages share stands in both groups.
 static const char16_t txt_CasePairs[][2] = {
     // English
-    {u'a', u'A'}, {u'b', u'B'}, {u'c', u'C'}, {u'd', u'D'}, {u'e', u'E'}, {u'f', u'F'},
-    {u'g', u'G'}, {u'h', u'H'}, {u'i', u'I'}, {u'j', u'J'}, {u'k', u'K'}, {u'l', u'L'},
-    {u'm', u'M'}, {u'n', u'N'}, {u'o', u'O'}, {u'p', u'P'}, {u'q', u'Q'}, {u'r', u'R'},
-    {u's', u'S'}, {u't', u'T'}, {u'u', u'U'}, {u'v', u'V'}, {u'w', u'W'}, {u'x', u'X'},
-    {u'y', u'Y'}, {u'z', u'Z'},
+    { u'a', u'A' },
+    { u'b', u'B' },
+    { u'c', u'C' },
+    { u'd', u'D' },
+    { u'e', u'E' },
+    { u'f', u'F' },
+    { u'g', u'G' },
+    { u'h', u'H' },
+    { u'i', u'I' },
+    { u'j', u'J' },
+    { u'k', u'K' },
+    { u'l', u'L' },
+    { u'm', u'M' },
+    { u'n', u'N' },
+    { u'o', u'O' },
+    { u'p', u'P' },
+    { u'q', u'Q' },
+    { u'r', u'R' },
+    { u's', u'S' },
+    { u't', u'T' },
+    { u'u', u'U' },
+    { u'v', u'V' },
+    { u'w', u'W' },
+    { u'x', u'X' },
+    { u'y', u'Y' },
+    { u'z', u'Z' },
     // French
-    {u'à', u'À'}, {u'â', u'Â'}, {u'ç', u'Ç'}, {u'é', u'É'}, {u'è', u'È'}, {u'ê', u'Ê'},
-    {u'ë', u'Ë'}, {u'î', u'Î'}, {u'ï', u'Ï'}, {u'ô', u'Ô'}, {u'û', u'Û'}, {u'ù', u'Ù'},
-    {u'ü', u'Ü'}, {u'ÿ', u'Ÿ'},
+    { u'à', u'À' },
+    { u'â', u'Â' },
+    { u'ç', u'Ç' },
+    { u'é', u'É' },
+    { u'è', u'È' },
+    { u'ê', u'Ê' },
+    { u'ë', u'Ë' },
+    { u'î', u'Î' },
+    { u'ï', u'Ï' },
+    { u'ô', u'Ô' },
+    { u'û', u'Û' },
+    { u'ù', u'Ù' },
+    { u'ü', u'Ü' },
+    { u'ÿ', u'Ÿ' },
     // German
-    {u'ä', u'Ä'}, {u'ö', u'Ö'}, {u'ü', u'Ü'},
+    { u'ä', u'Ä' },
+    { u'ö', u'Ö' },
+    { u'ü', u'Ü' },
     // Russian
-    {u'а', u'А'}, {u'б', u'Б'}, {u'в', u'В'}, {u'г', u'Г'}, {u'д', u'Д'}, {u'е', u'Е'},
-    {u'ж', u'Ж'}, {u'з', u'З'}, {u'и', u'И'}, {u'й', u'Й'}, {u'к', u'К'}, {u'л', u'Л'},
-    {u'м', u'М'}, {u'н', u'Н'}, {u'о', u'О'}, {u'п', u'П'}, {u'р', u'Р'}, {u'с', u'С'},
-    {u'т', u'Т'}, {u'у', u'У'}, {u'ф', u'Ф'}, {u'х', u'Х'}, {u'ц', u'Ц'}, {u'ч', u'Ч'},
-    {u'ш', u'Ш'}, {u'щ', u'Щ'}, {u'ъ', u'Ъ'}, {u'ы', u'Ы'}, {u'ь', u'Ь'}, {u'э', u'Э'},
-    {u'ю', u'Ю'}, {u'я', u'Я'}, {u'ё', u'Ё'},
+    { u'а', u'А' },
+    { u'б', u'Б' },
+    { u'в', u'В' },
+    { u'г', u'Г' },
+    { u'д', u'Д' },
+    { u'е', u'Е' },
+    { u'ж', u'Ж' },
+    { u'з', u'З' },
+    { u'и', u'И' },
+    { u'й', u'Й' },
+    { u'к', u'К' },
+    { u'л', u'Л' },
+    { u'м', u'М' },
+    { u'н', u'Н' },
+    { u'о', u'О' },
+    { u'п', u'П' },
+    { u'р', u'Р' },
+    { u'с', u'С' },
+    { u'т', u'Т' },
+    { u'у', u'У' },
+    { u'ф', u'Ф' },
+    { u'х', u'Х' },
+    { u'ц', u'Ц' },
+    { u'ч', u'Ч' },
+    { u'ш', u'Ш' },
+    { u'щ', u'Щ' },
+    { u'ъ', u'Ъ' },
+    { u'ы', u'Ы' },
+    { u'ь', u'Ь' },
+    { u'э', u'Э' },
+    { u'ю', u'Ю' },
+    { u'я', u'Я' },
+    { u'ё', u'Ё' },
     // Spanish
-    {u'ñ', u'Ñ'}, {u'á', u'Á'}, {u'é', u'É'}, {u'í', u'Í'}, {u'ó', u'Ó'}, {u'ú', u'Ú'},
-    {u'ü', u'Ü'},
+    { u'ñ', u'Ñ' },
+    { u'á', u'Á' },
+    { u'é', u'É' },
+    { u'í', u'Í' },
+    { u'ó', u'Ó' },
+    { u'ú', u'Ú' },
+    { u'ü', u'Ü' },
     // Swedish
-    {u'å', u'Å'}, {u'ä', u'Ä'}, {u'ö', u'Ö'},
+    { u'å', u'Å' },
+    { u'ä', u'Ä' },
+    { u'ö', u'Ö' },
     // Danish and Norwegian
-    {u'æ', u'Æ'}, {u'ø', u'Ø'}, {u'å', u'Å'},
+    { u'æ', u'Æ' },
+    { u'ø', u'Ø' },
+    { u'å', u'Å' },
     // Portuguese
-    {u'ã', u'Ã'}, {u'õ', u'Õ'}, {u'á', u'Á'}, {u'â', u'Â'}, {u'ç', u'Ç'}, {u'é', u'É'},
-    {u'ê', u'Ê'}, {u'í', u'Í'}, {u'ó', u'Ó'}, {u'ô', u'Ô'}, {u'ú', u'Ú'},
+    { u'ã', u'Ã' },
+    { u'õ', u'Õ' },
+    { u'á', u'Á' },
+    { u'â', u'Â' },
+    { u'ç', u'Ç' },
+    { u'é', u'É' },
+    { u'ê', u'Ê' },
+    { u'í', u'Í' },
+    { u'ó', u'Ó' },
+    { u'ô', u'Ô' },
+    { u'ú', u'Ú' },
     // Dutch
-    {u'ĳ', u'Ĳ'}, {u'ë', u'Ë'}, {u'ï', u'Ï'},
+    { u'ĳ', u'Ĳ' },
+    { u'ë', u'Ë' },
+    { u'ï', u'Ï' },
 };
 
 // The characters a name may hold.
-static const char16_t txt_NameChars[] =
-    u" !$&'()+,-./:;=?_@\"\\"
-    u"0123456789"
-    u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
-    u"¡«»¿"
-    u"ÀÁÂÃÄÅÆÇÈÉÊËÍÎÏÑÓÔÕÖØÙÚÛÜß"
-    u"àáâãäåæçèéêëíîïñóôõöøùúûüÿ"
-    u"ĲĳœŸ"
-    u"ЁАБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдежзийклмнопрстуфхцчшщъыьэюяё"
-    u"‘’“”„…";
+static const char16_t txt_NameChars[] = u" !$&'()+,-./:;=?_@\"\\"
+                                        u"0123456789"
+                                        u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                                        u"¡«»¿"
+                                        u"ÀÁÂÃÄÅÆÇÈÉÊËÍÎÏÑÓÔÕÖØÙÚÛÜß"
+                                        u"àáâãäåæçèéêëíîïñóôõöøùúûüÿ"
+                                        u"ĲĳœŸ"
+                                        u"ЁАБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдежзийклмнопрстуфхцчшщъыьэюяё"
+                                        u"‘’“”„…";
 
 // The characters refused where a name becomes a file name.
 static const char16_t txt_FileNameExclusions[] = u"\\/:*?<>|\"‘’“”„…";
@@ -87,8 +167,8 @@ static const struct
     char code[3];
     int id;
 } txt_Languages[] = {
-    {"EN", 0}, {"GE", 1}, {"FR", 2}, {"SP", 3}, {"IT", 4},
-    {"DU", 5}, {"BR", 6}, {"SW", 7}, {"DA", 8}, {"RU", 9},
+    { "EN", 0 }, { "GE", 1 }, { "FR", 2 }, { "SP", 3 }, { "IT", 4 },
+    { "DU", 5 }, { "BR", 6 }, { "SW", 7 }, { "DA", 8 }, { "RU", 9 },
 };
 
 /*

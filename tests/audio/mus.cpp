@@ -31,7 +31,7 @@ struct Music : AudioTest
     void SetUp() override
     {
         AudioTest::SetUp();
-        AddStems({"SD_LOOP3", "SD_LOOP4", "SD_LOOP5", "M_INTRO", "M_LOOP3", "M_LOOP4"});
+        AddStems({ "SD_LOOP3", "SD_LOOP4", "SD_LOOP5", "M_INTRO", "M_LOOP3", "M_LOOP4" });
     }
     static const char* Playing()
     {
@@ -55,7 +55,7 @@ TEST_F(Music, TheSameCueAgainChangesNothing)
     EXPECT_STREQ(Playing(), "SND_SD_LOOP3");
     EXPECT_EQ(MUS_Step, 1);
     MUS_Play("MUS_TITLE", true);
-    MUS_Play("MUS_NOTHING", false);   // not in the table
+    MUS_Play("MUS_NOTHING", false); // not in the table
     EXPECT_EQ(MUS_Stream, stream);
     EXPECT_EQ(MUS_Step, 1);
     EXPECT_EQ(MUS_Delay, 0.0f);
@@ -85,7 +85,7 @@ TEST_F(Music, ACrossfadeFadesTheOldCueThenStartsTheNewOne)
     }
     EXPECT_NEAR(seconds, 0.52f, 0.03f);
     EXPECT_STREQ(Playing(), "SND_M_INTRO");
-    EXPECT_EQ(ActiveStreams(), 1);   // the title faded out and stopped first
+    EXPECT_EQ(ActiveStreams(), 1); // the title faded out and stopped first
 }
 
 TEST_F(Music, WithoutACrossfadeTheOldCueStopsAtOnce)
@@ -123,7 +123,11 @@ TEST_F(Music, NoCueFadesTheMusicOutAndALaterCueStartsAfresh)
 TEST_F(Music, TheTitleScriptLoopsItsFirstStemThenCrossfades)
 {
     // Script 0 0 2 -1: LOOP3 twice (one stream looping on), LOOP5, then LOOP3 again.
-    struct Event { float at; std::string what; };
+    struct Event
+    {
+        float at;
+        std::string what;
+    };
     std::vector<Event> events;
     MUS_Play("MUS_TITLE", true);
     float t = 0;
@@ -135,7 +139,7 @@ TEST_F(Music, TheTitleScriptLoopsItsFirstStemThenCrossfades)
         t += 0.02f;
         if (MUS_Stream && MUS_Stream != stream)
         {
-            events.push_back({t, std::string("start ") + Playing()});
+            events.push_back({ t, std::string("start ") + Playing() });
             // The stem it follows fades over the crossfade time while it plays on.
             if (stream)
             {
@@ -147,7 +151,7 @@ TEST_F(Music, TheTitleScriptLoopsItsFirstStemThenCrossfades)
         }
         if (MUS_Delay > 0.9f && !delayed)
         {
-            events.push_back({t, "loop on"});
+            events.push_back({ t, "loop on" });
             EXPECT_EQ(OGG_Streams[stream].nearEnd, 0);
             EXPECT_EQ(OGG_Streams[stream].wrapPoint, 0);
         }
@@ -169,7 +173,7 @@ TEST_F(Music, AMissingStemIsSkippedOneStepAFrame)
 {
     // "SND_SD_LOOP4" is left out: the cue's script 0 0 1 ... starts with it twice.
     OGG_ClearSpace();
-    AddStems({"SD_LOOP5"});
+    AddStems({ "SD_LOOP5" });
     MUS_Play("MUS_ENV03", true);
     Frame();
     EXPECT_EQ(MUS_Stream, 0);
@@ -183,9 +187,14 @@ TEST_F(Music, AMissingStemIsSkippedOneStepAFrame)
 
 TEST_F(Music, TheScriptWrapsAtItsEnd)
 {
-    struct Case { const char* cue; int from; int to; };
-    const Case cases[] = {{"MUS_TITLE", 2, 0}, {"MUS_TITLE", 0, 1}, {"MUS_ENV01", 7, 0},
-                          {"MUS_ENV02", 9, 0}, {"MUS_ENV03", 5, 0}, {"MUS_ENV03", 4, 5}};
+    struct Case
+    {
+        const char* cue;
+        int from;
+        int to;
+    };
+    const Case cases[] = { { "MUS_TITLE", 2, 0 }, { "MUS_TITLE", 0, 1 }, { "MUS_ENV01", 7, 0 },
+                           { "MUS_ENV02", 9, 0 }, { "MUS_ENV03", 5, 0 }, { "MUS_ENV03", 4, 5 } };
     for (const Case& c : cases)
     {
         MUS_Play(c.cue, false);
@@ -195,4 +204,4 @@ TEST_F(Music, TheScriptWrapsAtItsEnd)
     }
 }
 
-}  // namespace
+} // namespace

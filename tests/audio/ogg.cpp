@@ -37,7 +37,8 @@ struct Ogg : AudioTest
         }
         return ring;
     }
-    static bool Same(const std::vector<uint8_t>& a, size_t at, const std::vector<uint8_t>& b, size_t from, size_t n)
+    static bool Same(const std::vector<uint8_t>& a, size_t at, const std::vector<uint8_t>& b, size_t from,
+                     size_t n)
     {
         return at + n <= a.size() && from + n <= b.size() && memcmp(a.data() + at, b.data() + from, n) == 0;
     }
@@ -54,10 +55,15 @@ TEST_F(Ogg, FoundByTheNameAfterItsType)
 {
     AddOgg("OGG_SD_LOOP3", Short());
     AddOgg("OGG_OTHER", Long());
-    struct Case { const char* id; int row; };
+    struct Case
+    {
+        const char* id;
+        int row;
+    };
     const Case cases[] = {
-        {"SND_SD_LOOP3", 0}, {"SND_sd_Loop3", 0}, {"XYZ_SD_LOOP3", 0}, {"OGG_other", 1},
-        {"SND_SD_LOOP", -1}, {"SND_SD_LOOP33", -1}, {"SND", -1}, {"", -1}, {nullptr, -1},
+        { "SND_SD_LOOP3", 0 }, { "SND_sd_Loop3", 0 },   { "XYZ_SD_LOOP3", 0 }, { "OGG_other", 1 },
+        { "SND_SD_LOOP", -1 }, { "SND_SD_LOOP33", -1 }, { "SND", -1 },         { "", -1 },
+        { nullptr, -1 },
     };
     for (const Case& c : cases)
     {
@@ -98,7 +104,7 @@ TEST_F(Ogg, OpenFillsTheFirstHalfAndTheFirstUpdateTheSecond)
     EXPECT_EQ(s.wrapPoint, 0);
     SDEV_BufferInfo info = Info(s.buffer);
     EXPECT_TRUE(info.playing);
-    EXPECT_TRUE(info.looping);         // the ring always loops
+    EXPECT_TRUE(info.looping); // the ring always loops
     EXPECT_EQ(info.format.channels, 2);
     EXPECT_EQ(info.format.rate, 44100u);
     EXPECT_EQ(info.flags, (uint32_t)SDEV_BUF_CTRL_VOLUME);
@@ -129,7 +135,7 @@ TEST_F(Ogg, AShortLoopRepeatsInsideOneFill)
         EXPECT_TRUE(Same(ring, at, pcm, 0, pcm.size())) << at;
     size_t tail = OGG_HALF_BYTES % pcm.size();
     EXPECT_TRUE(Same(ring, OGG_HALF_BYTES - tail, pcm, 0, tail));
-    EXPECT_EQ(OGG_Streams[slot].wrapPoint, 0);   // an end met by the first fill of a loop is not reported
+    EXPECT_EQ(OGG_Streams[slot].wrapPoint, 0); // an end met by the first fill of a loop is not reported
 }
 
 TEST_F(Ogg, ALongLoopContinuesFromItsStartAfterItsEnd)
@@ -142,7 +148,7 @@ TEST_F(Ogg, ALongLoopContinuesFromItsStartAfterItsEnd)
     std::vector<uint8_t> ring = Ring(slot);
     const size_t rest = pcm.size() - OGG_HALF_BYTES;
     EXPECT_TRUE(Same(ring, OGG_HALF_BYTES, pcm, OGG_HALF_BYTES, rest));
-    EXPECT_TRUE(Same(ring, OGG_HALF_BYTES + rest, pcm, 0, OGG_HALF_BYTES - rest));   // back at its start
+    EXPECT_TRUE(Same(ring, OGG_HALF_BYTES + rest, pcm, 0, OGG_HALF_BYTES - rest)); // back at its start
     EXPECT_EQ(s.wrapPoint, (int)(OGG_HALF_BYTES + rest + 1));
     // Playing on: the near end is reported once the play position nears the wrap point.
     float seconds = 0;
@@ -158,16 +164,20 @@ TEST_F(Ogg, ALongLoopContinuesFromItsStartAfterItsEnd)
     for (int i = 0; i < 60; i++)
         Frame(0.02f);
     ring = Ring(slot);
-    size_t next = OGG_HALF_BYTES - rest;   // where the second pass stood when half 1 was full
+    size_t next = OGG_HALF_BYTES - rest; // where the second pass stood when half 1 was full
     EXPECT_TRUE(Same(ring, 0, pcm, next, OGG_HALF_BYTES));
 }
 
 TEST_F(Ogg, AStreamThatDoesNotLoopStopsNearItsEnd)
 {
-    struct Case { const std::vector<uint8_t>* bytes; float stopsAfter; };
+    struct Case
+    {
+        const std::vector<uint8_t>* bytes;
+        float stopsAfter;
+    };
     const Case cases[] = {
-        {&Short(), (88200.0f + 1 - 15000) / 176400.0f},
-        {&Long(), (529200.0f + 1 - 15000) / 176400.0f},
+        { &Short(), (88200.0f + 1 - 15000) / 176400.0f },
+        { &Long(), (529200.0f + 1 - 15000) / 176400.0f },
     };
     for (const Case& c : cases)
     {
@@ -182,7 +192,7 @@ TEST_F(Ogg, AStreamThatDoesNotLoopStopsNearItsEnd)
         }
         EXPECT_FALSE(OGG_Streams[slot].IsActive());
         EXPECT_NEAR(seconds, c.stopsAfter, 0.03f);
-        EXPECT_EQ(OGG_Play("SND_ONCE", false, 1.0f), slot);   // the slot is free again
+        EXPECT_EQ(OGG_Play("SND_ONCE", false, 1.0f), slot); // the slot is free again
         OGG_Stop(slot);
         OGG_ClearSpace();
     }
@@ -225,7 +235,7 @@ TEST_F(Ogg, VolumesFollowTheLaw)
 {
     AddOgg("OGG_SHORT", Short());
     int slot = OGG_Play("SND_SHORT", true, 1.0f);
-    EXPECT_EQ(Info(OGG_Streams[slot].buffer).volume, -244);   // an effect until typed
+    EXPECT_EQ(Info(OGG_Streams[slot].buffer).volume, -244); // an effect until typed
     OGG_SetType(SND_TYPE_MUSIC, slot);
     EXPECT_EQ(Info(OGG_Streams[slot].buffer).volume, -954);
     OGG_SetVolume(0.7f, slot);
@@ -310,11 +320,11 @@ TEST_F(Ogg, TheSpaceHoldsAHundredEntries)
     for (int i = 0; i < 100; i++)
     {
         snprintf(id, sizeof id, "OGG_%03d", i);
-        AddOgg(id, {1, 2, 3, 4});
+        AddOgg(id, { 1, 2, 3, 4 });
     }
     EXPECT_EQ(OGG_SpaceCount, 100);
     EXPECT_FALSE(APP_Quit);
-    AddOgg("OGG_MORE", {1, 2, 3, 4});
+    AddOgg("OGG_MORE", { 1, 2, 3, 4 });
     EXPECT_TRUE(APP_Quit);
     EXPECT_TRUE(log.Has("Ran Out Of OGG Space"));
     EXPECT_EQ(OGG_SpaceCount, 100);
@@ -324,4 +334,4 @@ TEST_F(Ogg, TheSpaceHoldsAHundredEntries)
     EXPECT_EQ(MEM_LiveBlocks(), live);
 }
 
-}  // namespace
+} // namespace

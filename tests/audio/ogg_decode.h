@@ -43,9 +43,9 @@ inline long OggMemoryTell(void* source)
 // The PCM bytes of the whole entry (empty when it does not open); channels and rate go to info.
 inline std::vector<uint8_t> OggDecode(const void* bytes, size_t size, OggMemory* info = nullptr)
 {
-    OggMemory m{(const uint8_t*)bytes, size, 0, 0, 0};
+    OggMemory m{ (const uint8_t*)bytes, size, 0, 0, 0 };
     OggVorbis_File vf;
-    ov_callbacks callbacks = {OggMemoryRead, OggMemorySeek, nullptr, OggMemoryTell};
+    ov_callbacks callbacks = { OggMemoryRead, OggMemorySeek, nullptr, OggMemoryTell };
     std::vector<uint8_t> pcm;
     if (ov_open_callbacks(&m, &vf, nullptr, 0, callbacks) < 0)
         return pcm;

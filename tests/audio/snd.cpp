@@ -7,29 +7,38 @@
 
 namespace {
 
-struct Sound : AudioTest {};
+struct Sound : AudioTest
+{
+};
 
 TEST_F(Sound, VolumeLawTable)
 {
-    struct Case { float volume; int type; float effect, music, focus; uint8_t effectsOff, mute; int32_t sent; };
+    struct Case
+    {
+        float volume;
+        int type;
+        float effect, music, focus;
+        uint8_t effectsOff, mute;
+        int32_t sent;
+    };
     const Case cases[] = {
-        {1.0f, 0, 0.8f, 0.6f, 1, 0, 0, -244},      // an effect at the default effect volume
-        {0.01f, 0, 0.8f, 0.6f, 1, 0, 0, -10000},   // attenuation past 0.49: silent
-        {0.02f, 0, 0.8f, 0.6f, 1, 0, 0, -4874},    // just audible
-        {0.02f, 2, 0.8f, 0.6f, 1, 0, 0, -10000},   // music at 0.6 is still silent there
-        {1.0f, 2, 0.8f, 0.6f, 1, 0, 0, -954},
-        {0.7f, 2, 0.8f, 0.6f, 1, 0, 0, -1935},
-        {1.0f, 1, 0.8f, 0.6f, 1, 0, 0, -244},      // interface sounds follow the effect volume
-        {0.5f, 0, 0.8f, 0.6f, 1, 0, 0, -2061},
-        {1.0f, 0, 0.5f, 0.6f, 1, 0, 0, -1464},
-        {0.5f, 5, 0.8f, 0.6f, 1, 0, 0, -1464},     // other types are not scaled
-        {1.0f, 7, 0.8f, 0.6f, 1, 0, 0, 0},
-        {2.0f, 7, 0.8f, 0.6f, 1, 0, 0, 0},         // clamped to 1
-        {-1.0f, 7, 0.8f, 0.6f, 1, 0, 0, -10000},
-        {1.0f, 0, 0.8f, 0.6f, 1, 1, 0, -10000},    // effects off silences game effects
-        {1.0f, 1, 0.8f, 0.6f, 1, 1, 0, -244},      // ... but not the interface
-        {1.0f, 1, 0.8f, 0.6f, 0, 0, 0, -10000},    // no focus
-        {1.0f, 7, 0.8f, 0.6f, 1, 0, 1, -10000},    // mute
+        { 1.0f, 0, 0.8f, 0.6f, 1, 0, 0, -244 },    // an effect at the default effect volume
+        { 0.01f, 0, 0.8f, 0.6f, 1, 0, 0, -10000 }, // attenuation past 0.49: silent
+        { 0.02f, 0, 0.8f, 0.6f, 1, 0, 0, -4874 },  // just audible
+        { 0.02f, 2, 0.8f, 0.6f, 1, 0, 0, -10000 }, // music at 0.6 is still silent there
+        { 1.0f, 2, 0.8f, 0.6f, 1, 0, 0, -954 },
+        { 0.7f, 2, 0.8f, 0.6f, 1, 0, 0, -1935 },
+        { 1.0f, 1, 0.8f, 0.6f, 1, 0, 0, -244 }, // interface sounds follow the effect volume
+        { 0.5f, 0, 0.8f, 0.6f, 1, 0, 0, -2061 },
+        { 1.0f, 0, 0.5f, 0.6f, 1, 0, 0, -1464 },
+        { 0.5f, 5, 0.8f, 0.6f, 1, 0, 0, -1464 }, // other types are not scaled
+        { 1.0f, 7, 0.8f, 0.6f, 1, 0, 0, 0 },
+        { 2.0f, 7, 0.8f, 0.6f, 1, 0, 0, 0 }, // clamped to 1
+        { -1.0f, 7, 0.8f, 0.6f, 1, 0, 0, -10000 },
+        { 1.0f, 0, 0.8f, 0.6f, 1, 1, 0, -10000 }, // effects off silences game effects
+        { 1.0f, 1, 0.8f, 0.6f, 1, 1, 0, -244 },   // ... but not the interface
+        { 1.0f, 1, 0.8f, 0.6f, 0, 0, 0, -10000 }, // no focus
+        { 1.0f, 7, 0.8f, 0.6f, 1, 0, 1, -10000 }, // mute
     };
     int sample = Load("SND_TONE");
     ASSERT_NE(sample, 0);
@@ -61,7 +70,7 @@ TEST_F(Sound, MuteAndFocusReapplyOnTheNextUpdate)
     Frame();
     EXPECT_EQ(VoiceInfo(voice).volume, -244);
     // Each of the focus conditions silences everything; all back gives the volume back.
-    uint8_t* flags[] = {&APP_HasFocus, &APP_Active, &APP_Ready};
+    uint8_t* flags[] = { &APP_HasFocus, &APP_Active, &APP_Ready };
     for (uint8_t* flag : flags)
     {
         *flag = 0;
@@ -106,12 +115,12 @@ TEST_F(Sound, HandleRules)
     int third = SND_Play(sample, false, 22050, 1.0f, 0);
     EXPECT_EQ(third >> 24, 0);
     EXPECT_NE(third, first);
-    SND_SetVolume(0.0f, first);   // stale: changes nothing
+    SND_SetVolume(0.0f, first); // stale: changes nothing
     SND_Stop(first);
     EXPECT_EQ(VoiceInfo(third).volume, -244);
     EXPECT_TRUE(SND_IsVoice(third));
     // Handles that name no row of ours do nothing.
-    const int foreign[] = {-1, (50 << 24) + 1, (127 << 24) + 9, third + 1};
+    const int foreign[] = { -1, (50 << 24) + 1, (127 << 24) + 9, third + 1 };
     for (int h : foreign)
     {
         SND_SetVolume(0.0f, h);
@@ -131,7 +140,7 @@ TEST_F(Sound, SerialsWrapAfterTheLast)
 
 TEST_F(Sound, FiftyVoicesAtMost)
 {
-    const char* wide[] = {"SND_BASSFLUTEC4", "SND_BASSPIZZC3", "SND_BLOCK", "SND_PIANOC6", "SND_SOPSAXC5"};
+    const char* wide[] = { "SND_BASSFLUTEC4", "SND_BASSPIZZC3", "SND_BLOCK", "SND_PIANOC6", "SND_SOPSAXC5" };
     std::vector<int> voices;
     int last = 0;
     for (const char* id : wide)
@@ -162,9 +171,14 @@ TEST_F(Sound, FiftyVoicesAtMost)
 
 TEST_F(Sound, PolyphonyTableAndBufferReuse)
 {
-    struct Case { const char* id; int buffers; };
-    const Case cases[] = {{"SND_V_GO", 1}, {"SND_BOMB", 2}, {"SND_BLACKHOLESUCK", 3}, {"SND_BLOCK", 10},
-                          {"SND_BUMP01", 4}, {"SND_block", 4}, {nullptr, 4}};
+    struct Case
+    {
+        const char* id;
+        int buffers;
+    };
+    const Case cases[] = { { "SND_V_GO", 1 },   { "SND_BOMB", 2 },   { "SND_BLACKHOLESUCK", 3 },
+                           { "SND_BLOCK", 10 }, { "SND_BUMP01", 4 }, { "SND_block", 4 },
+                           { nullptr, 4 } };
     for (const Case& c : cases)
         EXPECT_EQ(SND_GetBufferCount(c.id), c.buffers) << (c.id ? c.id : "null");
 
@@ -176,7 +190,7 @@ TEST_F(Sound, PolyphonyTableAndBufferReuse)
     for (int i = 0; i < 4; i++)
     {
         voices[i] = SND_Play(sample, true, 22050, 1.0f, 0);
-        EXPECT_EQ(VoiceOf(voices[i])->buffer, sound->m_buffers[i]);   // free buffers in order
+        EXPECT_EQ(VoiceOf(voices[i])->buffer, sound->m_buffers[i]); // free buffers in order
     }
     // All four sound: the fifth takes the one the shared generator picks and ends its voice.
     MATH_SetRandState(12345);
@@ -190,7 +204,7 @@ TEST_F(Sound, PolyphonyTableAndBufferReuse)
         EXPECT_EQ(SND_IsVoice(voices[i]), i != pick) << i;
     SDEV_BufferInfo info = Info(sound->m_buffers[pick]);
     EXPECT_TRUE(info.playing);
-    EXPECT_FALSE(info.looping);   // played afresh as the one-shot
+    EXPECT_FALSE(info.looping); // played afresh as the one-shot
 }
 
 TEST_F(Sound, FrequencyScales)
@@ -198,22 +212,29 @@ TEST_F(Sound, FrequencyScales)
     int s22 = Load("SND_A", 0.2f, 22050);
     int s11 = Load("SND_B", 0.2f, 11025);
     int s44 = Load("SND_C", 0.2f, 44100);
-    struct Case { int sample; float next; float play; float set; uint32_t hz; };
+    struct Case
+    {
+        int sample;
+        float next;
+        float play;
+        float set;
+        uint32_t hz;
+    };
     // next: a SND_SetNextFrequency before the play (0: none); play: the play's value; set: a
     // SND_SetFrequency afterwards (0: none).
     const Case cases[] = {
-        {s22, 0, 22050, 0, 22050},        // 22050 is the sample's own rate...
-        {s11, 0, 22050, 0, 11025},
-        {s22, 0, 11025, 0, 11025},        // ...and half of it an octave lower
-        {s22, 44100, -1, 0, 22050},       // the next-frequency scale: 44100 is the own rate
-        {s11, 44100, -1, 0, 11025},
-        {s22, 60000, -1, 0, 30000},
-        {s22, 0, -1, 0, 22050},           // no next frequency set: 22050 again
-        {s22, 0, 22050, 44100, 44100},
-        {s22, 0, 22050, 100000, 99999},   // single precision: 22050 x (100000 / 22050)
-        {s44, 0, 22050, 200000, 200000},  // past the device's range: clamped
-        {s22, 0, 22050, 1, 100},
-        {s22, 0, 22050, -5000, 100},
+        { s22, 0, 22050, 0, 22050 }, // 22050 is the sample's own rate...
+        { s11, 0, 22050, 0, 11025 },
+        { s22, 0, 11025, 0, 11025 },  // ...and half of it an octave lower
+        { s22, 44100, -1, 0, 22050 }, // the next-frequency scale: 44100 is the own rate
+        { s11, 44100, -1, 0, 11025 },
+        { s22, 60000, -1, 0, 30000 },
+        { s22, 0, -1, 0, 22050 }, // no next frequency set: 22050 again
+        { s22, 0, 22050, 44100, 44100 },
+        { s22, 0, 22050, 100000, 99999 },  // single precision: 22050 x (100000 / 22050)
+        { s44, 0, 22050, 200000, 200000 }, // past the device's range: clamped
+        { s22, 0, 22050, 1, 100 },
+        { s22, 0, 22050, -5000, 100 },
     };
     for (const Case& c : cases)
     {
@@ -224,7 +245,7 @@ TEST_F(Sound, FrequencyScales)
         if (c.set != 0)
             SND_SetFrequency(c.set, voice);
         EXPECT_EQ(VoiceInfo(voice).frequency, c.hz) << c.next << " " << c.play << " " << c.set;
-        EXPECT_EQ(SND_NextFrequency, 22050);   // every play resets it
+        EXPECT_EQ(SND_NextFrequency, 22050); // every play resets it
         SND_Stop(voice);
     }
     // A failed play resets it too.
@@ -238,8 +259,8 @@ TEST_F(Sound, FrequencyScales)
 TEST_F(Sound, PanTable)
 {
     int sample = Load("SND_TONE");
-    const float pans[] = {-1.0f, 0.0f, 1.0f, -0.5f, 0.25f, 3.0f, -7.0f, NAN};
-    const int32_t sent[] = {-10000, 0, 10000, -5000, 2500, 10000, -10000, 0};
+    const float pans[] = { -1.0f, 0.0f, 1.0f, -0.5f, 0.25f, 3.0f, -7.0f, NAN };
+    const int32_t sent[] = { -10000, 0, 10000, -5000, 2500, 10000, -10000, 0 };
     for (int i = 0; i < 8; i++)
     {
         int voice = SND_Play(sample, true, 22050, 1.0f, pans[i]);
@@ -267,21 +288,29 @@ TEST_F(Sound, WavEntries)
 {
     LogCapture log;
     // Header fields written over a valid 16-bit mono entry of 100 data bytes.
-    struct Case { const char* id; int channels, rate, bits; int64_t dataSize; int cut; bool ok; int length; };
+    struct Case
+    {
+        const char* id;
+        int channels, rate, bits;
+        int64_t dataSize;
+        int cut;
+        bool ok;
+        int length;
+    };
     const Case cases[] = {
-        {"SND_OK", 1, 22050, 16, 100, 0, true, 92},
-        {"SND_STEREO8", 2, 11025, 8, 100, 0, true, 92},
-        {"SND_DATA7", 1, 22050, 16, 7, 0, false, 0},     // PCM length below zero
-        {"SND_DATA8", 1, 22050, 16, 8, 0, false, 0},     // PCM length zero
-        {"SND_DATA9", 1, 22050, 16, 9, 0, false, 0},     // less than one frame
-        {"SND_DATA10", 1, 22050, 16, 10, 0, true, 2},
-        {"SND_HUGE", 1, 22050, 16, 0xFFFFFFFFll, 0, false, 0},
-        {"SND_FITS", 1, 22050, 16, 108, 0, true, 100},   // the unplayed 8 bytes may be missing
-        {"SND_PAST", 1, 22050, 16, 109, 0, false, 0},    // data past the entry's end
-        {"SND_SHORT", 1, 22050, 16, 100, 110, false, 0}, // header cut short
-        {"SND_THREE", 3, 22050, 16, 100, 0, false, 0},
-        {"SND_BITS24", 1, 22050, 24, 100, 0, false, 0},
-        {"SND_SLOW", 1, 50, 16, 100, 0, false, 0},
+        { "SND_OK", 1, 22050, 16, 100, 0, true, 92 },
+        { "SND_STEREO8", 2, 11025, 8, 100, 0, true, 92 },
+        { "SND_DATA7", 1, 22050, 16, 7, 0, false, 0 }, // PCM length below zero
+        { "SND_DATA8", 1, 22050, 16, 8, 0, false, 0 }, // PCM length zero
+        { "SND_DATA9", 1, 22050, 16, 9, 0, false, 0 }, // less than one frame
+        { "SND_DATA10", 1, 22050, 16, 10, 0, true, 2 },
+        { "SND_HUGE", 1, 22050, 16, 0xFFFFFFFFll, 0, false, 0 },
+        { "SND_FITS", 1, 22050, 16, 108, 0, true, 100 },   // the unplayed 8 bytes may be missing
+        { "SND_PAST", 1, 22050, 16, 109, 0, false, 0 },    // data past the entry's end
+        { "SND_SHORT", 1, 22050, 16, 100, 110, false, 0 }, // header cut short
+        { "SND_THREE", 3, 22050, 16, 100, 0, false, 0 },
+        { "SND_BITS24", 1, 22050, 24, 100, 0, false, 0 },
+        { "SND_SLOW", 1, 50, 16, 100, 0, false, 0 },
     };
     for (const Case& c : cases)
     {
@@ -313,8 +342,8 @@ TEST_F(Sound, SamplesByContentId)
 {
     int first = Load("SND_ONE");
     EXPECT_EQ(first, SND_FIRST_SAMPLE);
-    EXPECT_EQ(Load("SND_ONE"), first);          // nothing is loaded twice
-    EXPECT_EQ(SND_FindSample("SND_one"), 0);    // exact comparison
+    EXPECT_EQ(Load("SND_ONE"), first);       // nothing is loaded twice
+    EXPECT_EQ(SND_FindSample("SND_one"), 0); // exact comparison
     EXPECT_EQ(SND_FindSample(""), 0);
     EXPECT_EQ(SND_FindSample(nullptr), 0);
     std::vector<uint8_t> wav = WavEntry(0.01f);
@@ -324,7 +353,7 @@ TEST_F(Sound, SamplesByContentId)
         snprintf(id, sizeof id, "SND_N%02d", i);
         ASSERT_NE(SND_LoadSample(id, wav.data(), (int)wav.size()), 0) << i;
     }
-    EXPECT_EQ(SND_LoadSample("SND_FULL", wav.data(), (int)wav.size()), 0);   // 97 samples at most
+    EXPECT_EQ(SND_LoadSample("SND_FULL", wav.data(), (int)wav.size()), 0); // 97 samples at most
     EXPECT_EQ(SND_FindSample("SND_N96"), 99);
 }
 
@@ -363,11 +392,11 @@ TEST_F(Sound, LostBuffersAreRestoredAndRefilled)
     int voice = SND_Play(sample, true, 22050, 1.0f, 0);
     SDEV_FakeLoseAll();
     Frame();
-    EXPECT_FALSE(SND_IsVoice(voice));   // a lost buffer no longer plays
+    EXPECT_FALSE(SND_IsVoice(voice)); // a lost buffer no longer plays
     int locks = fake.locks;
     voice = SND_Play(sample, true, 22050, 1.0f, 0);
     ASSERT_NE(voice, 0);
-    EXPECT_EQ(fake.locks, locks + 1);    // refilled from the sample's data
+    EXPECT_EQ(fake.locks, locks + 1); // refilled from the sample's data
     EXPECT_TRUE(VoiceInfo(voice).playing);
     std::vector<int16_t> out(200);
     SDEV_FakeRender(out.data(), 100);
@@ -397,7 +426,7 @@ TEST_F(Sound, ShutdownReleasesEverything)
     EXPECT_TRUE(log.Has("SND : Destroy : StopAll"));
     EXPECT_TRUE(log.Has("SND : Destroy : Buffers"));
     EXPECT_TRUE(log.Has("SND : Destroy : Manager"));
-    SND_Update();   // safe without a manager
+    SND_Update(); // safe without a manager
     EXPECT_EQ(SND_Play(3, false, 22050, 1, 0), 0);
 }
 
@@ -420,7 +449,7 @@ TEST_F(SoundStartUp, NoDeviceRunsWithoutSound)
     EXPECT_EQ(SND_Play(3, false, 22050, 1, 0), 0);
     EXPECT_EQ(SND_AddChannel("SND_A", 0.1f, 0.1f, 1, false, true), -1);
     EXPECT_EQ(OGG_Play("SND_SD_LOOP3", true, 1), 0);
-    AddOgg("OGG_X", {1, 2, 3});   // the data is let go, not kept
+    AddOgg("OGG_X", { 1, 2, 3 }); // the data is let go, not kept
     EXPECT_EQ(OGG_SpaceCount, 0);
     MUS_Play("MUS_TITLE", true);
     EXPECT_EQ(MUS_Cue, nullptr);
@@ -453,11 +482,15 @@ TEST_F(SoundStartUp, PrimaryFormatIsTheOutputs)
 
 TEST_F(SoundStartUp, BufferFailuresAreFatal)
 {
-    struct Case { SDEV_Result SDEV_Fake::*field; const char* message; };
+    struct Case
+    {
+        SDEV_Result SDEV_Fake::*field;
+        const char* message;
+    };
     const Case cases[] = {
-        {&SDEV_Fake::createBuffer, "DSU09 : CreateSoundBuffer : SDEV_ERR_OUT_OF_MEMORY"},
-        {&SDEV_Fake::duplicate, "DSU10 : DuplicateSoundBuffer : SDEV_ERR_OUT_OF_MEMORY"},
-        {&SDEV_Fake::lock, "DSU16 : Lock : SDEV_ERR_OUT_OF_MEMORY"},
+        { &SDEV_Fake::createBuffer, "DSU09 : CreateSoundBuffer : SDEV_ERR_OUT_OF_MEMORY" },
+        { &SDEV_Fake::duplicate, "DSU10 : DuplicateSoundBuffer : SDEV_ERR_OUT_OF_MEMORY" },
+        { &SDEV_Fake::lock, "DSU16 : Lock : SDEV_ERR_OUT_OF_MEMORY" },
     };
     for (const Case& c : cases)
     {
@@ -476,4 +509,4 @@ TEST_F(SoundStartUp, BufferFailuresAreFatal)
     }
 }
 
-}  // namespace
+} // namespace

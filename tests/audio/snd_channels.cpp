@@ -28,7 +28,7 @@ TEST_F(Channels, FadesInPlaysAndFadesOutToAStop)
     EXPECT_EQ(c.requested, -1.0f);
     SND_RequestChannel(ch, 1, -1.0f);
     Frame(0.1f);
-    ASSERT_NE(c.voice, 0);                  // started in the first update above 0
+    ASSERT_NE(c.voice, 0); // started in the first update above 0
     EXPECT_FLOAT_EQ(c.current, 0.25f);
     EXPECT_FLOAT_EQ(VoiceVolume(c), 0.25f);
     SDEV_BufferInfo info = VoiceInfo(c.voice);
@@ -36,7 +36,7 @@ TEST_F(Channels, FadesInPlaysAndFadesOutToAStop)
     EXPECT_EQ(info.frequency, 22050u);
     for (int i = 0; i < 5; i++)
         Frame(0.1f);
-    EXPECT_FLOAT_EQ(c.current, 1.0f);       // held at the level
+    EXPECT_FLOAT_EQ(c.current, 1.0f); // held at the level
     int voice = c.voice;
     SND_RequestChannel(ch, 0, -1.0f);
     Frame(0.25f);
@@ -54,13 +54,18 @@ TEST_F(Channels, LoudestRequestWinsAndTheLevelFollowsOnGameTime)
 {
     int ch = SND_AddChannel("SND_HUM", 0.0f, 0.0f, 0.5f, false, true);
     SoundChannel& c = SND_Channels[ch];
-    struct Step { float requests[2]; float gameSeconds; float maximum; };
+    struct Step
+    {
+        float requests[2];
+        float gameSeconds;
+        float maximum;
+    };
     const Step steps[] = {
-        {{0.3f, 0.8f}, 0.03f, 0.53f},     // toward the louder of the two, 1/10 of the way
-        {{1.5f, -1.0f}, 0.03f, 0.577f},   // 1.5 counts as 1; -1 asks for no volume
-        {{-1.0f, -1.0f}, 0.03f, 0.577f},  // no volume asked: the level stays
-        {{-0.5f, 0.2f}, 0.0f, 0.577f},    // paused game time: the level stands still
-        {{0.0f, -1.0f}, 0.15f, 0.2885f},  // the halfway point toward a request of 0
+        { { 0.3f, 0.8f }, 0.03f, 0.53f },    // toward the louder of the two, 1/10 of the way
+        { { 1.5f, -1.0f }, 0.03f, 0.577f },  // 1.5 counts as 1; -1 asks for no volume
+        { { -1.0f, -1.0f }, 0.03f, 0.577f }, // no volume asked: the level stays
+        { { -0.5f, 0.2f }, 0.0f, 0.577f },   // paused game time: the level stands still
+        { { 0.0f, -1.0f }, 0.15f, 0.2885f }, // the halfway point toward a request of 0
     };
     float previous = c.maximum;
     for (const Step& s : steps)
@@ -123,7 +128,7 @@ TEST_F(Channels, PulseChannelKeepsItsVoiceWhileItStaysAudible)
         Frame(0.02f);
         EXPECT_EQ(c.voice, voice) << i;
         EXPECT_GT(c.current, 0.0f);
-        EXPECT_EQ(c.active, 0);   // cleared after every update
+        EXPECT_EQ(c.active, 0); // cleared after every update
     }
     for (int i = 0; i < 30; i++)
         Frame(0.02f);
@@ -167,7 +172,7 @@ TEST_F(Channels, AVoiceThatEndedByItselfIsStartedAgain)
     SND_RequestChannel(ch, 1, -1.0f);
     Frame();
     int voice = SND_Channels[ch].voice;
-    SDEV_FakeLoseAll();      // the device goes: the looping voice ends and its row is freed
+    SDEV_FakeLoseAll(); // the device goes: the looping voice ends and its row is freed
     fake.restore = SDEV_OK;
     SND_RequestChannel(ch, 1, -1.0f);
     Frame();
@@ -183,7 +188,7 @@ TEST_F(Channels, SixteenChannelsAtMostAndBadIndicesDoNothing)
     for (int i = 0; i < 16; i++)
         EXPECT_EQ(SND_AddChannel("SND_HUM", 0.1f, 0.1f, 1.0f, false, true), i);
     EXPECT_EQ(SND_AddChannel("SND_HUM", 0.1f, 0.1f, 1.0f, false, true), -1);
-    const int bad[] = {-1, 16, 99, -7};
+    const int bad[] = { -1, 16, 99, -7 };
     for (int ch : bad)
     {
         SND_RequestChannel(ch, 1, 1.0f);
@@ -196,4 +201,4 @@ TEST_F(Channels, SixteenChannelsAtMostAndBadIndicesDoNothing)
         EXPECT_EQ(SND_Channels[i].voice, 0);
 }
 
-}  // namespace
+} // namespace

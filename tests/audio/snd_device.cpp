@@ -29,8 +29,8 @@ struct FakeDevice : ::testing::Test
     SDEV_Buffer* Make(const std::vector<int16_t>& pcm, int channels, int rate)
     {
         SDEV_Format f = SDEV_PCMFormat(channels, rate, 16);
-        SDEV_BufferDesc d{SDEV_BUF_CTRL_VOLUME | SDEV_BUF_CTRL_PAN | SDEV_BUF_CTRL_FREQUENCY,
-                          (uint32_t)(pcm.size() * 2), &f};
+        SDEV_BufferDesc d{ SDEV_BUF_CTRL_VOLUME | SDEV_BUF_CTRL_PAN | SDEV_BUF_CTRL_FREQUENCY,
+                           (uint32_t)(pcm.size() * 2), &f };
         SDEV_Buffer* b = nullptr;
         EXPECT_EQ(SDEV_CreateBuffer(device, &d, &b), SDEV_OK);
         Fill(b, pcm.data(), pcm.size() * 2);
@@ -61,19 +61,23 @@ struct FakeDevice : ::testing::Test
 
 TEST_F(FakeDevice, GainsFollowVolumeAndPan)
 {
-    struct Case { int32_t volume, pan; float left, right; };
-    const Case cases[] = {
-        {0, 0, 1.0f, 1.0f},
-        {-600, 0, 0.501187f, 0.501187f},        // -6 dB
-        {-10000, 0, 0.0f, 0.0f},
-        {0, 10000, 0.0f, 1.0f},                 // full right: the left channel is silent
-        {0, -10000, 1.0f, 0.0f},
-        {0, 600, 0.501187f, 1.0f},              // the channel away from the pan loses 6 dB
-        {0, -600, 1.0f, 0.501187f},
-        {-600, 600, 0.251189f, 0.501187f},      // attenuations add in decibels
-        {-5000, -5000, 0.00316228f, 0.0f},      // -50 dB, and -100 dB or less is silence
+    struct Case
+    {
+        int32_t volume, pan;
+        float left, right;
     };
-    std::vector<int16_t> dc(4410, 16384);  // a constant half-scale signal
+    const Case cases[] = {
+        { 0, 0, 1.0f, 1.0f },
+        { -600, 0, 0.501187f, 0.501187f }, // -6 dB
+        { -10000, 0, 0.0f, 0.0f },
+        { 0, 10000, 0.0f, 1.0f }, // full right: the left channel is silent
+        { 0, -10000, 1.0f, 0.0f },
+        { 0, 600, 0.501187f, 1.0f }, // the channel away from the pan loses 6 dB
+        { 0, -600, 1.0f, 0.501187f },
+        { -600, 600, 0.251189f, 0.501187f }, // attenuations add in decibels
+        { -5000, -5000, 0.00316228f, 0.0f }, // -50 dB, and -100 dB or less is silence
+    };
+    std::vector<int16_t> dc(4410, 16384); // a constant half-scale signal
     for (const Case& c : cases)
     {
         SDEV_Buffer* b = Make(dc, 1, 44100);
@@ -94,8 +98,8 @@ TEST_F(FakeDevice, RangesAreRefusedOrClamped)
     EXPECT_EQ(SDEV_SetVolume(b, -10001), SDEV_ERR_INVALID_ARG);
     EXPECT_EQ(SDEV_SetPan(b, 10001), SDEV_ERR_INVALID_ARG);
     SDEV_BufferInfo info;
-    const uint32_t asked[] = {0, 99, 100, 44100, 200000, 200001, 4000000000u};
-    const uint32_t got[] = {100, 100, 100, 44100, 200000, 200000, 200000};
+    const uint32_t asked[] = { 0, 99, 100, 44100, 200000, 200001, 4000000000u };
+    const uint32_t got[] = { 100, 100, 100, 44100, 200000, 200000, 200000 };
     for (int i = 0; i < 7; i++)
     {
         ASSERT_EQ(SDEV_SetFrequency(b, asked[i]), SDEV_OK);
@@ -114,30 +118,35 @@ TEST_F(FakeDevice, BadBuffersAreRefused)
     SDEV_Format slow = SDEV_PCMFormat(1, 50, 16);
     SDEV_Format badAlign = ok;
     badAlign.blockAlign = 4;
-    struct Case { uint32_t flags, bytes; const SDEV_Format* format; SDEV_Result result; };
+    struct Case
+    {
+        uint32_t flags, bytes;
+        const SDEV_Format* format;
+        SDEV_Result result;
+    };
     const Case cases[] = {
-        {0, 100, &ok, SDEV_OK},
-        {0, 1, &ok, SDEV_ERR_INVALID_ARG},        // less than one frame
-        {0, 0, &ok, SDEV_ERR_INVALID_ARG},
-        {0, 0x10000000, &ok, SDEV_ERR_INVALID_ARG},
-        {0, 100, nullptr, SDEV_ERR_BAD_FORMAT},
-        {0, 100, &three, SDEV_ERR_BAD_FORMAT},
-        {0, 100, &bits24, SDEV_ERR_BAD_FORMAT},
-        {0, 100, &slow, SDEV_ERR_BAD_FORMAT},
-        {0, 100, &badAlign, SDEV_ERR_BAD_FORMAT},
-        {SDEV_BUF_PRIMARY, 0, nullptr, SDEV_OK},
-        {SDEV_BUF_PRIMARY, 100, &ok, SDEV_ERR_INVALID_ARG},
+        { 0, 100, &ok, SDEV_OK },
+        { 0, 1, &ok, SDEV_ERR_INVALID_ARG }, // less than one frame
+        { 0, 0, &ok, SDEV_ERR_INVALID_ARG },
+        { 0, 0x10000000, &ok, SDEV_ERR_INVALID_ARG },
+        { 0, 100, nullptr, SDEV_ERR_BAD_FORMAT },
+        { 0, 100, &three, SDEV_ERR_BAD_FORMAT },
+        { 0, 100, &bits24, SDEV_ERR_BAD_FORMAT },
+        { 0, 100, &slow, SDEV_ERR_BAD_FORMAT },
+        { 0, 100, &badAlign, SDEV_ERR_BAD_FORMAT },
+        { SDEV_BUF_PRIMARY, 0, nullptr, SDEV_OK },
+        { SDEV_BUF_PRIMARY, 100, &ok, SDEV_ERR_INVALID_ARG },
     };
     for (const Case& c : cases)
     {
-        SDEV_BufferDesc d{c.flags, c.bytes, c.format};
+        SDEV_BufferDesc d{ c.flags, c.bytes, c.format };
         SDEV_Buffer* b = nullptr;
         EXPECT_EQ(SDEV_CreateBuffer(device, &d, &b), c.result) << c.bytes;
         EXPECT_EQ(b != nullptr, c.result == SDEV_OK);
         SDEV_ReleaseBuffer(b);
     }
     // Without a control the call is refused; a released buffer takes no call.
-    SDEV_BufferDesc plain{0, 100, &ok};
+    SDEV_BufferDesc plain{ 0, 100, &ok };
     SDEV_Buffer* b = nullptr;
     ASSERT_EQ(SDEV_CreateBuffer(device, &plain, &b), SDEV_OK);
     EXPECT_EQ(SDEV_SetVolume(b, -100), SDEV_ERR_NO_CONTROL);
@@ -147,7 +156,7 @@ TEST_F(FakeDevice, BadBuffersAreRefused)
     uint32_t status;
     EXPECT_EQ(SDEV_Play(b, 0), SDEV_ERR_INVALID_CALL);
     EXPECT_EQ(SDEV_GetStatus(b, &status), SDEV_ERR_INVALID_CALL);
-    SDEV_ReleaseBuffer(b);  // twice is harmless
+    SDEV_ReleaseBuffer(b); // twice is harmless
     int local;
     EXPECT_EQ(SDEV_Stop((SDEV_Buffer*)&local), SDEV_ERR_INVALID_CALL);
 }
@@ -163,7 +172,7 @@ TEST_F(FakeDevice, OneShotStopsAtItsEndAndLoopWraps)
     EXPECT_TRUE(Playing(once));
     EXPECT_EQ(out[2 * 98], 9800);
     out = Render(10);
-    EXPECT_FALSE(Playing(once));     // the 100th frame was its last
+    EXPECT_FALSE(Playing(once)); // the 100th frame was its last
     EXPECT_EQ(out[0], 9900);
     EXPECT_EQ(out[2], 0);
 
@@ -172,25 +181,25 @@ TEST_F(FakeDevice, OneShotStopsAtItsEndAndLoopWraps)
     out = Render(250);
     EXPECT_TRUE(Playing(loop));
     EXPECT_EQ(out[2 * 99], 9900);
-    EXPECT_EQ(out[2 * 100], 0);      // back at the start
+    EXPECT_EQ(out[2 * 100], 0); // back at the start
     EXPECT_EQ(out[2 * 249], 4900);
     uint32_t pos;
     ASSERT_EQ(SDEV_GetPosition(loop, &pos), SDEV_OK);
     EXPECT_EQ(pos, 50u * 2);
     ASSERT_EQ(SDEV_Stop(loop), SDEV_OK);
     ASSERT_EQ(SDEV_GetPosition(loop, &pos), SDEV_OK);
-    EXPECT_EQ(pos, 100u);            // stop keeps the position
+    EXPECT_EQ(pos, 100u); // stop keeps the position
 }
 
 TEST_F(FakeDevice, ResamplesLinearly)
 {
     // 11025 Hz source at 44100 out: four output frames per source frame, interpolated.
-    std::vector<int16_t> pcm = {0, 4000, 8000, 4000};
+    std::vector<int16_t> pcm = { 0, 4000, 8000, 4000 };
     SDEV_Buffer* b = Make(pcm, 1, 11025);
     ASSERT_EQ(SDEV_Play(b, SDEV_PLAY_LOOPING), SDEV_OK);
     std::vector<int16_t> out = Render(16);
-    const int16_t want[16] = {0, 1000, 2000, 3000, 4000, 5000, 6000, 7000,
-                              8000, 7000, 6000, 5000, 4000, 3000, 2000, 1000};
+    const int16_t want[16] = { 0,    1000, 2000, 3000, 4000, 5000, 6000, 7000,
+                               8000, 7000, 6000, 5000, 4000, 3000, 2000, 1000 };
     for (int i = 0; i < 16; i++)
         EXPECT_NEAR(out[2 * i], want[i], 1) << i;
     // Doubling the frequency plays it an octave up: every other frame of the same line.
@@ -204,12 +213,12 @@ TEST_F(FakeDevice, ResamplesLinearly)
 TEST_F(FakeDevice, EightBitAndStereoData)
 {
     SDEV_Format f8 = SDEV_PCMFormat(1, 44100, 8);
-    SDEV_BufferDesc d{0, 4, &f8};
+    SDEV_BufferDesc d{ 0, 4, &f8 };
     SDEV_Buffer* b = nullptr;
     ASSERT_EQ(SDEV_CreateBuffer(device, &d, &b), SDEV_OK);
     SDEV_BufferInfo info;
     ASSERT_TRUE(SDEV_Inspect(b, &info));
-    const uint8_t bytes[4] = {128, 192, 64, 255};
+    const uint8_t bytes[4] = { 128, 192, 64, 255 };
     Fill(b, bytes, 4);
     ASSERT_EQ(SDEV_Play(b, 0), SDEV_OK);
     std::vector<int16_t> out = Render(4);
@@ -217,9 +226,9 @@ TEST_F(FakeDevice, EightBitAndStereoData)
     EXPECT_EQ(out[2], 16384);
     EXPECT_EQ(out[4], -16384);
     EXPECT_EQ(out[6], 32512);
-    EXPECT_EQ(out[7], 32512);   // mono feeds both channels
+    EXPECT_EQ(out[7], 32512); // mono feeds both channels
 
-    std::vector<int16_t> stereo = {1000, -2000, 3000, -4000};
+    std::vector<int16_t> stereo = { 1000, -2000, 3000, -4000 };
     SDEV_Buffer* s = Make(stereo, 2, 44100);
     ASSERT_EQ(SDEV_Play(s, 0), SDEV_OK);
     out = Render(2);
@@ -260,7 +269,7 @@ TEST_F(FakeDevice, DuplicatesShareDataButNotState)
     EXPECT_FALSE(Playing(a));
     uint32_t pos;
     SDEV_GetPosition(b, &pos);
-    EXPECT_EQ(pos, 40u);        // twice the speed
+    EXPECT_EQ(pos, 40u); // twice the speed
     // The data lives until its last buffer goes.
     SDEV_ReleaseBuffer(a);
     out = Render(10);
@@ -281,13 +290,13 @@ TEST_F(FakeDevice, LockedRegionIsWrittenBackOnUnlock)
     EXPECT_EQ(n2, 4u);
     void *q1, *q2;
     uint32_t m1, m2;
-    EXPECT_EQ(SDEV_Lock(b, 0, 2, &q1, &m1, &q2, &m2), SDEV_ERR_INVALID_CALL);  // already locked
-    const int16_t end[2] = {7, 8}, start[2] = {1, 2};
+    EXPECT_EQ(SDEV_Lock(b, 0, 2, &q1, &m1, &q2, &m2), SDEV_ERR_INVALID_CALL); // already locked
+    const int16_t end[2] = { 7, 8 }, start[2] = { 1, 2 };
     memcpy(p1, end, 4);
     memcpy(p2, start, 4);
     SDEV_Play(b, 0);
     std::vector<int16_t> out = Render(8);
-    EXPECT_EQ(out[0], 0);       // nothing shows before the unlock
+    EXPECT_EQ(out[0], 0); // nothing shows before the unlock
     ASSERT_EQ(SDEV_Unlock(b, p1, n1, p2, n2), SDEV_OK);
     SDEV_SetPosition(b, 0);
     SDEV_Play(b, 0);
@@ -317,14 +326,14 @@ TEST_F(FakeDevice, LostBuffersStopUntilRestored)
     fake.restore = SDEV_OK;
     EXPECT_EQ(SDEV_Restore(b), SDEV_OK);
     EXPECT_EQ(SDEV_Play(b, 0), SDEV_OK);
-    EXPECT_EQ(Render(4)[0], 1000);   // the data survived
+    EXPECT_EQ(Render(4)[0], 1000); // the data survived
 }
 
 TEST_F(FakeDevice, TheFakeFailsOnRequestAndCounts)
 {
     fake.createBuffer = SDEV_ERR_OUT_OF_MEMORY;
     SDEV_Format f = SDEV_PCMFormat(1, 22050, 16);
-    SDEV_BufferDesc d{0, 100, &f};
+    SDEV_BufferDesc d{ 0, 100, &f };
     SDEV_Buffer* b = nullptr;
     EXPECT_EQ(SDEV_CreateBuffer(device, &d, &b), SDEV_ERR_OUT_OF_MEMORY);
     EXPECT_EQ(b, nullptr);
@@ -349,4 +358,4 @@ TEST(SoundDeviceReal, NoDeviceIsReportedWithoutAudioDriver)
     SDEV_ReleaseDevice(d);
 }
 
-}  // namespace
+} // namespace

@@ -87,7 +87,8 @@ TEST_F(DiskOutput, APlayingSampleIsHeardAndMuteSilencesIt)
     while (first < pcm.size() && pcm[first] == 0)
         first++;
     ASSERT_LT(first, pcm.size());
-    std::vector<int16_t> tone(pcm.begin() + (long)first, pcm.begin() + (long)std::min(pcm.size(), first + 2 * 13000));
+    std::vector<int16_t> tone(pcm.begin() + (long)first,
+                              pcm.begin() + (long)std::min(pcm.size(), first + 2 * 13000));
     EXPECT_NEAR(Peak(tone), 16384 * 0.755, 600);
     size_t last = pcm.size();
     while (last > 0 && pcm[last - 1] == 0)
@@ -110,11 +111,11 @@ TEST_F(DiskOutput, AnOggStreamLoopsBackToItsStart)
     // Half a second of stereo at the output's rate loops inside the stream's first half.
     std::vector<float> tone = Tone(0.5f, 44100, 2, 300.0f, 0.4f);
     for (size_t i = 0; i < tone.size(); i += 2)
-        tone[i + 1] *= 0.5f;   // the channels differ, so a swap would show
+        tone[i + 1] *= 0.5f; // the channels differ, so a swap would show
     AudioTest::AddOgg("OGG_LOOP", CG_OggBytes(tone, 2, 44100, 0.4f));
     int slot = OGG_Play("SND_LOOP", true, 1.0f);
     ASSERT_NE(slot, 0);
-    OGG_SetType(7, slot);   // unscaled: full volume
+    OGG_SetType(7, slot); // unscaled: full volume
     Run(1.3f);
     std::vector<int16_t> pcm = Output();
     size_t first = 0;
@@ -123,7 +124,8 @@ TEST_F(DiskOutput, AnOggStreamLoopsBackToItsStart)
     first &= ~(size_t)1;
     const size_t loop = 22050 * 2;
     ASSERT_GT(pcm.size(), first + 2 * loop + 4000);
-    EXPECT_GT(Peak(std::vector<int16_t>(pcm.begin() + (long)first, pcm.begin() + (long)(first + loop))), 8000);
+    EXPECT_GT(Peak(std::vector<int16_t>(pcm.begin() + (long)first, pcm.begin() + (long)(first + loop))),
+              8000);
     for (size_t k = 0; k < 4000; k++)
     {
         ASSERT_EQ(pcm[first + loop + k], pcm[first + k]) << k;
@@ -131,4 +133,4 @@ TEST_F(DiskOutput, AnOggStreamLoopsBackToItsStart)
     }
 }
 
-}  // namespace
+} // namespace

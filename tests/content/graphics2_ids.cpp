@@ -11,7 +11,7 @@
 #include "platform/image.h"
 
 static const char* const GRAPHICS2_IDS[] = {
-    "TEX_FX_WHITE",   // the fades and every textureless draw
+    "TEX_FX_WHITE", // the fades and every textureless draw
 };
 
 TEST(ContentIds, Graphics2)
@@ -64,6 +64,7 @@ TEST(ContentIds, EveryMaterialLoads)
     LOG_Close(false);
     EXPECT_TRUE(s_refused.empty()) << s_refused.front();
     EXPECT_EQ(APP_Quit, 0);
-    EXPECT_EQ(data.Read("Log.txt").find("Material Order Not Found"), std::string::npos) << data.Read("Log.txt");
+    EXPECT_EQ(data.Read("Log.txt").find("Material Order Not Found"), std::string::npos)
+        << data.Read("Log.txt");
     MTL_Init();
 }

@@ -17,16 +17,16 @@ static const char* const PFX_EFFECTS[] = {
 
 // The world-quad materials of the effects and ribbons, and the textures they draw.
 static const char* const PFX_MATERIALS[] = {
-    "MTL_PFX_RED", "MTL_PFX_GREEN", "MTL_PFX_BLUE", "MTL_PFX_YELLOW", "MTL_PFX_GLOW",
+    "MTL_PFX_RED",  "MTL_PFX_GREEN", "MTL_PFX_BLUE",  "MTL_PFX_YELLOW", "MTL_PFX_GLOW",
     "MTL_PFX_FIRE", "MTL_PFX_SMOKE", "MTL_PFX_SHARD", "MTL_PFX_RING",
 };
 
 static const char* const PFX_IDS[] = {
-    "PFX_RED", "PFX_BOMB", "PFX_POP", "PFX_BURST", "PFX_SHATTER", "PFX_STEAM", "PFX_PODLAUNCH",
-    "MTL_PFX_RED", "MTL_PFX_GREEN", "MTL_PFX_BLUE", "MTL_PFX_YELLOW", "MTL_PFX_GLOW",
-    "MTL_PFX_FIRE", "MTL_PFX_SMOKE", "MTL_PFX_SHARD", "MTL_PFX_RING", "MTL_FX_GLARE",
-    "TEX_PFX_RED", "TEX_PFX_GREEN", "TEX_PFX_BLUE", "TEX_PFX_YELLOW", "TEX_PFX_GLOW",
-    "TEX_PFX_FIRE", "TEX_PFX_SMOKE", "TEX_PFX_SHARD", "TEX_PFX_RING", "TEX_FX_GLARE",
+    "PFX_RED",       "PFX_BOMB",      "PFX_POP",        "PFX_BURST",    "PFX_SHATTER",    "PFX_STEAM",
+    "PFX_PODLAUNCH", "MTL_PFX_RED",   "MTL_PFX_GREEN",  "MTL_PFX_BLUE", "MTL_PFX_YELLOW", "MTL_PFX_GLOW",
+    "MTL_PFX_FIRE",  "MTL_PFX_SMOKE", "MTL_PFX_SHARD",  "MTL_PFX_RING", "MTL_FX_GLARE",   "TEX_PFX_RED",
+    "TEX_PFX_GREEN", "TEX_PFX_BLUE",  "TEX_PFX_YELLOW", "TEX_PFX_GLOW", "TEX_PFX_FIRE",   "TEX_PFX_SMOKE",
+    "TEX_PFX_SHARD", "TEX_PFX_RING",  "TEX_FX_GLARE",
 };
 
 TEST(ContentIds, ParticleEffects)
@@ -99,7 +99,7 @@ TEST_F(PfxContent, EveryEffectParsesAndItsParticlesUseAContentMaterial)
         {
             const Material* m = MTL_Get(image->particles[i]->material);
             ASSERT_NE(m, nullptr) << id;
-            EXPECT_NE(m->definition, nullptr) << id << " " << m->name;   // not one made on the spot
+            EXPECT_NE(m->definition, nullptr) << id << " " << m->name; // not one made on the spot
             EXPECT_EQ(m->batchType, MTL_BATCH_PNCT) << id;
         }
     }
@@ -149,7 +149,8 @@ static void ExpectSameTemplates(const PFX_ImageHeader* a, const PFX_ImageHeader*
         EXPECT_EQ(x.spawner, y.spawner);
         EXPECT_EQ(x.interval, y.interval);
         EXPECT_EQ(x.repeats, y.repeats);
-        ExpectSameArrays(3, { { &x.offset.x, &y.offset.x }, { &x.up.x, &y.up.x }, { &x.forward.x, &y.forward.x } });
+        ExpectSameArrays(
+            3, { { &x.offset.x, &y.offset.x }, { &x.up.x, &y.up.x }, { &x.forward.x, &y.forward.x } });
         EXPECT_EQ(x.red, y.red);
         EXPECT_EQ(x.green, y.green);
         EXPECT_EQ(x.blue, y.blue);
@@ -168,7 +169,8 @@ static void ExpectSameTemplates(const PFX_ImageHeader* a, const PFX_ImageHeader*
         for (auto curve : { &SpawnerTemplate::rate, &SpawnerTemplate::particleLife, &SpawnerTemplate::size,
                             &SpawnerTemplate::spin, &SpawnerTemplate::blend, &SpawnerTemplate::speed })
             ExpectSameCurve(x.*curve, y.*curve);
-        for (auto curve : { &SpawnerTemplate::offsetSize, &SpawnerTemplate::direction, &SpawnerTemplate::jitter })
+        for (auto curve :
+             { &SpawnerTemplate::offsetSize, &SpawnerTemplate::direction, &SpawnerTemplate::jitter })
         {
             const PFX_VectorCurve &c = x.*curve, &d = y.*curve;
             ASSERT_EQ(c.count, d.count);
@@ -194,7 +196,8 @@ static void ExpectSameTemplates(const PFX_ImageHeader* a, const PFX_ImageHeader*
         {
             const PFX_ColourCurve &c = x.*curve, &d = y.*curve;
             ASSERT_EQ(c.count, d.count);
-            ExpectSameArrays(c.count, { { c.times, d.times }, { c.r, d.r }, { c.g, d.g }, { c.b, d.b }, { c.a, d.a } });
+            ExpectSameArrays(
+                c.count, { { c.times, d.times }, { c.r, d.r }, { c.g, d.g }, { c.b, d.b }, { c.a, d.a } });
         }
         EXPECT_STREQ(x.texture, y.texture);
         EXPECT_EQ(x.cellWidth, y.cellWidth);

@@ -12,23 +12,21 @@
 #include "support/present_params.h"
 
 static const char* const UI_IDS[] = {
-    "TXT_LANGUAGE",
-    "TEX_ARROWON", "TEX_ARROWOFF", "TEX_BAR", "TEX_BUTTON", "TEX_CHECKBOX",
-    "TEX_FONT_GAME", "TEX_FONT_GAME_256", "TEX_FONT_GAME_128", "TXT_FONT_GAME",
-    "TEX_FONT_ARIAL", "TEX_FONT_ARIAL_256", "TEX_FONT_ARIAL_128", "TXT_FONT_ARIAL",
-    "TEX_FONT_GAMEEX", "TEX_FONT_GAMEEX_256", "TEX_FONT_GAMEEX_128", "TXT_FONT_GAMEEX",
+    "TXT_LANGUAGE",        "TEX_ARROWON",     "TEX_ARROWOFF",    "TEX_BAR",
+    "TEX_BUTTON",          "TEX_CHECKBOX",    "TEX_FONT_GAME",   "TEX_FONT_GAME_256",
+    "TEX_FONT_GAME_128",   "TXT_FONT_GAME",   "TEX_FONT_ARIAL",  "TEX_FONT_ARIAL_256",
+    "TEX_FONT_ARIAL_128",  "TXT_FONT_ARIAL",  "TEX_FONT_GAMEEX", "TEX_FONT_GAMEEX_256",
+    "TEX_FONT_GAMEEX_128", "TXT_FONT_GAMEEX",
 };
 
 // Every language id that code names (the screens, the attempt, the high scores).
 static const char16_t* const UI_TEXT_IDS[] = {
-    u"T_LANGUAGE", u"T_TITLE01",
-    u"T_ING01", u"T_ICS02", u"T_ICS03", u"T_MAINMENU",
-    u"T_ING08", u"T_ING08B", u"T_ING09", u"T_ING09B", u"T_ING10", u"T_ING11", u"T_ING11B", u"T_ING12", u"T_ING12B",
-    u"T_ING32", u"T_BT01", u"T_BY01", u"T_EXTRA01", u"T_STARS01", u"T_STARS01B",
-    u"T_LEVEL01", u"T_PLAY",
-    u"T_ING22", u"T_TILT01", u"T_ING25", u"T_ING26", u"T_CB02", u"T_CB03", u"T_CB04", u"T_CB05", u"T_CONTINUE",
-    u"T_LDNA", u"T_ING31",
-    u"T_HS_03", u"T_HS_04", u"T_HS_07", u"T_HS_08",
+    u"T_LANGUAGE", u"T_TITLE01", u"T_ING01",  u"T_ICS02",    u"T_ICS03",   u"T_MAINMENU", u"T_ING08",
+    u"T_ING08B",   u"T_ING09",   u"T_ING09B", u"T_ING10",    u"T_ING11",   u"T_ING11B",   u"T_ING12",
+    u"T_ING12B",   u"T_ING32",   u"T_BT01",   u"T_BY01",     u"T_EXTRA01", u"T_STARS01",  u"T_STARS01B",
+    u"T_LEVEL01",  u"T_PLAY",    u"T_ING22",  u"T_TILT01",   u"T_ING25",   u"T_ING26",    u"T_CB02",
+    u"T_CB03",     u"T_CB04",    u"T_CB05",   u"T_CONTINUE", u"T_LDNA",    u"T_ING31",    u"T_HS_03",
+    u"T_HS_04",    u"T_HS_07",   u"T_HS_08",
 };
 
 TEST(ContentIds, UserInterface)
@@ -39,7 +37,7 @@ TEST(ContentIds, UserInterface)
 // The built archive's content through the game's loaders, over the recording device.
 class UiContent : public ::testing::Test
 {
-protected:
+  protected:
     std::unique_ptr<GPU_FakeRecord> record = std::make_unique<GPU_FakeRecord>();
     SYS_Record boxes{};
 
@@ -97,15 +95,18 @@ TEST_F(UiContent, WidgetTexturesHaveTheirLayouts)
     {
         const char* id;
         float width, height;
-    } cases[] = {{"TEX_ARROWON", 128, 128}, {"TEX_ARROWOFF", 128, 128}, {"TEX_BAR", 256, 64},
-                 {"TEX_BUTTON", 256, 256}, {"TEX_CHECKBOX", 128, 128}};
+    } cases[] = { { "TEX_ARROWON", 128, 128 },
+                  { "TEX_ARROWOFF", 128, 128 },
+                  { "TEX_BAR", 256, 64 },
+                  { "TEX_BUTTON", 256, 256 },
+                  { "TEX_CHECKBOX", 128, 128 } };
     for (const auto& c : cases)
     {
         int t = TEX_Find(c.id);
         ASSERT_TRUE(TEX_HasTexture(t)) << c.id;
         EXPECT_EQ(TEX_Slots[t].width, c.width) << c.id;
         EXPECT_EQ(TEX_Slots[t].height, c.height) << c.id;
-        EXPECT_TRUE(TEX_Slots[t].hasAlpha) << c.id;   // the slider bar's look needs alpha too
+        EXPECT_TRUE(TEX_Slots[t].hasAlpha) << c.id; // the slider bar's look needs alpha too
     }
 }
 
@@ -113,7 +114,7 @@ TEST_F(UiContent, FontsLoadWithTheirGlyphsAndSizeVariants)
 {
     TXT_LoadLanguage();
     TXT_LoadFonts();
-    for (int slot : {0, 2})
+    for (int slot : { 0, 2 })
     {
         SCOPED_TRACE(slot);
         TXT_Font& f = TXT_Fonts[slot];

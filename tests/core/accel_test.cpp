@@ -18,8 +18,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace
-{
+namespace {
 
 struct Message
 {
@@ -38,7 +37,7 @@ bool s_forward; // hand the messages on to the game's own procedure
 intptr_t Record(WND_Handle window, int message, uintptr_t wparam, intptr_t lparam)
 {
     if (message != WND_FOCUS && message != WND_MOVE && message != WND_SIZE)
-        s_seen.push_back({message, wparam, lparam});
+        s_seen.push_back({ message, wparam, lparam });
     return s_forward ? APP_WindowProc(window, message, wparam, lparam) : 0;
 }
 
@@ -96,19 +95,19 @@ void PushWindowEvent(Uint8 event)
 
 Message Key(int vk)
 {
-    return {WND_KEYDOWN, (uintptr_t)vk, 0};
+    return { WND_KEYDOWN, (uintptr_t)vk, 0 };
 }
 Message KeyUp(int vk)
 {
-    return {WND_KEYUP, (uintptr_t)vk, 0};
+    return { WND_KEYUP, (uintptr_t)vk, 0 };
 }
 Message Command(int id)
 {
-    return {WND_COMMAND, (uintptr_t)id, 0};
+    return { WND_COMMAND, (uintptr_t)id, 0 };
 }
 Message Close()
 {
-    return {WND_CLOSE, 0, 0};
+    return { WND_CLOSE, 0, 0 };
 }
 
 } // namespace
@@ -143,43 +142,43 @@ TEST_F(Window, KeycodesBecomeVirtualKeys)
         int vk;
     };
     static const Row rows[] = {
-        {SDLK_a, 'A'},
-        {SDLK_z, 'Z'},
-        {SDLK_0, '0'},
-        {SDLK_9, '9'},
-        {SDLK_LSHIFT, VK_SHIFT},
-        {SDLK_RSHIFT, VK_SHIFT},
-        {SDLK_LCTRL, VK_CONTROL},
-        {SDLK_RCTRL, VK_CONTROL},
-        {SDLK_RETURN, VK_RETURN},
-        {SDLK_KP_ENTER, VK_RETURN},
-        {SDLK_ESCAPE, VK_ESCAPE},
-        {SDLK_BACKSPACE, VK_BACK},
-        {SDLK_TAB, VK_TAB},
-        {SDLK_SPACE, VK_SPACE},
-        {SDLK_PAGEUP, VK_PRIOR},
-        {SDLK_PAGEDOWN, VK_NEXT},
-        {SDLK_END, VK_END},
-        {SDLK_HOME, VK_HOME},
-        {SDLK_LEFT, VK_LEFT},
-        {SDLK_UP, VK_UP},
-        {SDLK_RIGHT, VK_RIGHT},
-        {SDLK_DOWN, VK_DOWN},
-        {SDLK_INSERT, VK_INSERT},
-        {SDLK_DELETE, VK_DELETE},
-        {SDLK_F3, VK_F3},
-        {SDLK_F5, VK_F5},
-        {SDLK_F12, VK_F12},
-        {SDLK_EQUALS, VK_OEM_PLUS},
-        {SDLK_PLUS, VK_OEM_PLUS},
-        {SDLK_MINUS, VK_OEM_MINUS},
-        {SDLK_KP_5, VK_NUMPAD0 + 5},
+        { SDLK_a, 'A' },
+        { SDLK_z, 'Z' },
+        { SDLK_0, '0' },
+        { SDLK_9, '9' },
+        { SDLK_LSHIFT, VK_SHIFT },
+        { SDLK_RSHIFT, VK_SHIFT },
+        { SDLK_LCTRL, VK_CONTROL },
+        { SDLK_RCTRL, VK_CONTROL },
+        { SDLK_RETURN, VK_RETURN },
+        { SDLK_KP_ENTER, VK_RETURN },
+        { SDLK_ESCAPE, VK_ESCAPE },
+        { SDLK_BACKSPACE, VK_BACK },
+        { SDLK_TAB, VK_TAB },
+        { SDLK_SPACE, VK_SPACE },
+        { SDLK_PAGEUP, VK_PRIOR },
+        { SDLK_PAGEDOWN, VK_NEXT },
+        { SDLK_END, VK_END },
+        { SDLK_HOME, VK_HOME },
+        { SDLK_LEFT, VK_LEFT },
+        { SDLK_UP, VK_UP },
+        { SDLK_RIGHT, VK_RIGHT },
+        { SDLK_DOWN, VK_DOWN },
+        { SDLK_INSERT, VK_INSERT },
+        { SDLK_DELETE, VK_DELETE },
+        { SDLK_F3, VK_F3 },
+        { SDLK_F5, VK_F5 },
+        { SDLK_F12, VK_F12 },
+        { SDLK_EQUALS, VK_OEM_PLUS },
+        { SDLK_PLUS, VK_OEM_PLUS },
+        { SDLK_MINUS, VK_OEM_MINUS },
+        { SDLK_KP_5, VK_NUMPAD0 + 5 },
     };
     for (const Row& row : rows)
     {
         PushKey(row.key, true);
         PushKey(row.key, false);
-        EXPECT_EQ(Pump(), (std::vector<Message>{Key(row.vk), KeyUp(row.vk)})) << SDL_GetKeyName(row.key);
+        EXPECT_EQ(Pump(), (std::vector<Message>{ Key(row.vk), KeyUp(row.vk) })) << SDL_GetKeyName(row.key);
     }
     EXPECT_EQ(WND_VirtualKey(SDLK_UNKNOWN), 0);
     EXPECT_EQ(WND_VirtualKeyFromScancode(SDL_SCANCODE_Q), 'Q');
@@ -193,7 +192,7 @@ TEST_F(Window, RepeatsGiveRepeatedDowns)
     PushKey(SDLK_LEFT, true, KMOD_NONE, true);
     PushKey(SDLK_LEFT, true, KMOD_NONE, true);
     PushKey(SDLK_LEFT, false);
-    EXPECT_EQ(Pump(), (std::vector<Message>{Key(VK_LEFT), Key(VK_LEFT), Key(VK_LEFT), KeyUp(VK_LEFT)}));
+    EXPECT_EQ(Pump(), (std::vector<Message>{ Key(VK_LEFT), Key(VK_LEFT), Key(VK_LEFT), KeyUp(VK_LEFT) }));
 }
 
 TEST_F(Window, AcceleratorTable)
@@ -206,21 +205,21 @@ TEST_F(Window, AcceleratorTable)
         std::vector<Message> down; // what the key-down gives
     };
     const Row rows[] = {
-        {false, SDLK_F1, KMOD_NONE, {Key(VK_F1)}},
-        {false, SDLK_F2, KMOD_NONE, {Key(VK_F2)}},
-        {true, SDLK_F1, KMOD_NONE, {Command(WND_CMD_F1)}},
-        {true, SDLK_F2, KMOD_NONE, {Command(WND_CMD_F2)}},
-        {true, SDLK_F1, KMOD_LSHIFT, {Key(VK_F1)}},
-        {true, SDLK_F2, KMOD_RCTRL, {Key(VK_F2)}},
-        {true, SDLK_F1, KMOD_LALT, {}},
-        {true, SDLK_F4, KMOD_LALT, {Command(WND_CMD_QUIT)}},
-        {true, SDLK_F4, KMOD_RALT, {Command(WND_CMD_QUIT)}},
-        {true, SDLK_F4, KMOD_NONE, {Key(VK_F4)}},
-        {false, SDLK_F4, KMOD_LALT, {Close()}},
-        {true, SDLK_F4, KMOD_LALT | KMOD_LCTRL, {Close()}},
-        {true, SDLK_a, KMOD_LALT, {}},
-        {true, SDLK_LALT, KMOD_NONE, {}},
-        {true, SDLK_F5, KMOD_LSHIFT | KMOD_LCTRL, {Key(VK_F5)}},
+        { false, SDLK_F1, KMOD_NONE, { Key(VK_F1) } },
+        { false, SDLK_F2, KMOD_NONE, { Key(VK_F2) } },
+        { true, SDLK_F1, KMOD_NONE, { Command(WND_CMD_F1) } },
+        { true, SDLK_F2, KMOD_NONE, { Command(WND_CMD_F2) } },
+        { true, SDLK_F1, KMOD_LSHIFT, { Key(VK_F1) } },
+        { true, SDLK_F2, KMOD_RCTRL, { Key(VK_F2) } },
+        { true, SDLK_F1, KMOD_LALT, {} },
+        { true, SDLK_F4, KMOD_LALT, { Command(WND_CMD_QUIT) } },
+        { true, SDLK_F4, KMOD_RALT, { Command(WND_CMD_QUIT) } },
+        { true, SDLK_F4, KMOD_NONE, { Key(VK_F4) } },
+        { false, SDLK_F4, KMOD_LALT, { Close() } },
+        { true, SDLK_F4, KMOD_LALT | KMOD_LCTRL, { Close() } },
+        { true, SDLK_a, KMOD_LALT, {} },
+        { true, SDLK_LALT, KMOD_NONE, {} },
+        { true, SDLK_F5, KMOD_LSHIFT | KMOD_LCTRL, { Key(VK_F5) } },
     };
     for (const Row& row : rows)
     {
@@ -236,7 +235,8 @@ TEST_F(Window, AcceleratorTable)
         if (row.key == SDLK_LALT)
             EXPECT_TRUE(up.empty());
         else
-            EXPECT_EQ(up, (std::vector<Message>{KeyUp(WND_VirtualKey(row.key))})) << "key-ups always arrive";
+            EXPECT_EQ(up, (std::vector<Message>{ KeyUp(WND_VirtualKey(row.key)) }))
+                << "key-ups always arrive";
     }
 }
 
@@ -247,18 +247,18 @@ TEST_F(Window, TextArrivesAsUtf16Units)
     PushText("\xE2\x80\xA6");     // the ellipsis
     PushText("\xF0\x9F\x98\x80"); // beyond the first plane: two units
     std::vector<Message> seen = Pump();
-    std::vector<Message> expected = {{WND_CHAR, u'a', 0},
-                                     {WND_CHAR, 0xE9, 0},
-                                     {WND_CHAR, 0x2026, 0},
-                                     {WND_CHAR, 0xD83D, 0},
-                                     {WND_CHAR, 0xDE00, 0}};
+    std::vector<Message> expected = { { WND_CHAR, u'a', 0 },
+                                      { WND_CHAR, 0xE9, 0 },
+                                      { WND_CHAR, 0x2026, 0 },
+                                      { WND_CHAR, 0xD83D, 0 },
+                                      { WND_CHAR, 0xDE00, 0 } };
     EXPECT_EQ(seen, expected);
 
     PushKey(SDLK_x, true, KMOD_LALT);
     PushText("x");
     PushKey(SDLK_x, false, KMOD_NONE);
     PushText("y");
-    EXPECT_EQ(Pump(), (std::vector<Message>{KeyUp('X'), {WND_CHAR, u'y', 0}}))
+    EXPECT_EQ(Pump(), (std::vector<Message>{ KeyUp('X'), { WND_CHAR, u'y', 0 } }))
         << "no characters with Alt held";
 }
 
@@ -272,13 +272,13 @@ TEST_F(Window, MouseButtonsCarryClientPositions)
     PushButton(SDL_BUTTON_MIDDLE, false, 0, 599);
     PushButton(SDL_BUTTON_X1, true, 5, 5);
     std::vector<Message> expected = {
-        {WND_LBUTTONDOWN, 0, WND_MakePoint(12, 34)}, {WND_LBUTTONUP, 0, WND_MakePoint(13, 35)},
-        {WND_RBUTTONDOWN, 0, WND_MakePoint(799, 0)}, {WND_RBUTTONUP, 0, WND_MakePoint(799, 0)},
-        {WND_MBUTTONDOWN, 0, WND_MakePoint(0, 599)}, {WND_MBUTTONUP, 0, WND_MakePoint(0, 599)},
+        { WND_LBUTTONDOWN, 0, WND_MakePoint(12, 34) }, { WND_LBUTTONUP, 0, WND_MakePoint(13, 35) },
+        { WND_RBUTTONDOWN, 0, WND_MakePoint(799, 0) }, { WND_RBUTTONUP, 0, WND_MakePoint(799, 0) },
+        { WND_MBUTTONDOWN, 0, WND_MakePoint(0, 599) }, { WND_MBUTTONUP, 0, WND_MakePoint(0, 599) },
     };
     EXPECT_EQ(Pump(), expected);
 
-    for (int v : {0, 1, -1, 32767, -32768, 12345, -4321})
+    for (int v : { 0, 1, -1, 32767, -32768, 12345, -4321 })
     {
         EXPECT_EQ(WND_PointX(WND_MakePoint(v, -v - 1)), v);
         EXPECT_EQ(WND_PointY(WND_MakePoint(v, -v - 1)), (int16_t)(-v - 1));
@@ -288,10 +288,10 @@ TEST_F(Window, MouseButtonsCarryClientPositions)
 TEST_F(Window, CloseAndMaximise)
 {
     PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
-    EXPECT_EQ(Pump(), (std::vector<Message>{Close()}));
+    EXPECT_EQ(Pump(), (std::vector<Message>{ Close() }));
     PushWindowEvent(SDL_WINDOWEVENT_MAXIMIZED);
     std::vector<Message> seen = Pump();
-    EXPECT_EQ(seen, (std::vector<Message>{{WND_SYSCOMMAND, WND_SC_MAXIMIZE, 0}}));
+    EXPECT_EQ(seen, (std::vector<Message>{ { WND_SYSCOMMAND, WND_SC_MAXIMIZE, 0 } }));
 }
 
 TEST_F(Window, TheProcedureNeverSeesF1OrF2PressedOnceLoaded)
@@ -376,18 +376,18 @@ TEST(Script, LinesAreReadOrRefused)
         const char* text;
     };
     static const Row rows[] = {
-        {"3 key F5", WND_SCRIPT_KEY, 3, VK_F5, 0, 0, ""},
-        {"0 key ESCAPE\n", WND_SCRIPT_KEY, 0, VK_ESCAPE, 0, 0, ""},
-        {"  12   keyup   a  ", WND_SCRIPT_KEYUP, 12, 'A', 0, 0, ""},
-        {"7 key 65", WND_SCRIPT_KEY, 7, 65, 0, 0, ""},
-        {"7 key 0x74", WND_SCRIPT_KEY, 7, VK_F5, 0, 0, ""},
-        {"1 key ALT", WND_SCRIPT_KEY, 1, VK_MENU, 0, 0, ""},
-        {"2 char x", WND_SCRIPT_CHAR, 2, 0, 0, 0, "x"},
-        {"2 char  ", WND_SCRIPT_CHAR, 2, 0, 0, 0, " "},
-        {"2 char \xC3\xA9", WND_SCRIPT_CHAR, 2, 0, 0, 0, "\xC3\xA9"},
-        {"4 move 400 -30", WND_SCRIPT_MOVE, 4, 0, 400, -30, ""},
-        {"5 down left 10 20", WND_SCRIPT_DOWN, 5, 0, 10, 20, ""},
-        {"5 up middle 10 20\r\n", WND_SCRIPT_UP, 5, 2, 10, 20, ""},
+        { "3 key F5", WND_SCRIPT_KEY, 3, VK_F5, 0, 0, "" },
+        { "0 key ESCAPE\n", WND_SCRIPT_KEY, 0, VK_ESCAPE, 0, 0, "" },
+        { "  12   keyup   a  ", WND_SCRIPT_KEYUP, 12, 'A', 0, 0, "" },
+        { "7 key 65", WND_SCRIPT_KEY, 7, 65, 0, 0, "" },
+        { "7 key 0x74", WND_SCRIPT_KEY, 7, VK_F5, 0, 0, "" },
+        { "1 key ALT", WND_SCRIPT_KEY, 1, VK_MENU, 0, 0, "" },
+        { "2 char x", WND_SCRIPT_CHAR, 2, 0, 0, 0, "x" },
+        { "2 char  ", WND_SCRIPT_CHAR, 2, 0, 0, 0, " " },
+        { "2 char \xC3\xA9", WND_SCRIPT_CHAR, 2, 0, 0, 0, "\xC3\xA9" },
+        { "4 move 400 -30", WND_SCRIPT_MOVE, 4, 0, 400, -30, "" },
+        { "5 down left 10 20", WND_SCRIPT_DOWN, 5, 0, 10, 20, "" },
+        { "5 up middle 10 20\r\n", WND_SCRIPT_UP, 5, 2, 10, 20, "" },
     };
     for (const Row& row : rows)
     {
@@ -460,7 +460,7 @@ TEST_F(Window, ScriptedInputArrivesBeforeItsFrame)
     EXPECT_TRUE(Pump().empty()) << "nothing before its frame";
     WND_FramePresented();
     EXPECT_EQ(Pump(), (std::vector<Message>{
-                          Key(VK_SHIFT), Key(VK_F2), {WND_RBUTTONDOWN, 0, WND_MakePoint(400, 150)}}))
+                          Key(VK_SHIFT), Key(VK_F2), { WND_RBUTTONDOWN, 0, WND_MakePoint(400, 150) } }))
         << "F2 with Shift held is a plain key";
     int x = 0, y = 0;
     ASSERT_TRUE(WND_CursorPosition(&x, &y));
@@ -468,7 +468,7 @@ TEST_F(Window, ScriptedInputArrivesBeforeItsFrame)
     EXPECT_EQ(y, 150);
 
     WND_FramePresented();
-    EXPECT_EQ(Pump(), (std::vector<Message>{KeyUp(VK_SHIFT), {WND_CHAR, 0xE9, 0}}));
+    EXPECT_EQ(Pump(), (std::vector<Message>{ KeyUp(VK_SHIFT), { WND_CHAR, 0xE9, 0 } }));
     CFG_Width = 800;
     CFG_Height = 600;
     MOUSE_Update();
@@ -476,6 +476,6 @@ TEST_F(Window, ScriptedInputArrivesBeforeItsFrame)
     EXPECT_NEAR(MOUSE_Y, 0.75f, 1e-6f);
 
     WND_FramePresented();
-    EXPECT_EQ(Pump(), (std::vector<Message>{Command(WND_CMD_QUIT)})) << "Alt+F4 by script";
+    EXPECT_EQ(Pump(), (std::vector<Message>{ Command(WND_CMD_QUIT) })) << "Alt+F4 by script";
     EXPECT_FALSE(WND_LoadScript("/nonexistent/script.txt"));
 }

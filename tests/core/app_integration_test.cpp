@@ -16,13 +16,12 @@
 
 extern char** environ;
 
-namespace
-{
+namespace {
 
 struct RunResult
 {
-    bool finished = false;   // ended by itself within the time allowed
-    int status = -1;         // its exit status
+    bool finished = false; // ended by itself within the time allowed
+    int status = -1;       // its exit status
 };
 
 // Starts the game with the given variables in place of this process's own (and without any of
@@ -47,7 +46,7 @@ RunResult Start(const std::vector<std::string>& variables, int seconds)
     envp.push_back(nullptr);
 
     std::string program = VORTAMBLE_GAME_DIR "/vortamble";
-    char* argv[] = {program.data(), nullptr};
+    char* argv[] = { program.data(), nullptr };
     pid_t pid = 0;
     RunResult run;
     if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0)
@@ -62,7 +61,7 @@ RunResult Start(const std::vector<std::string>& variables, int seconds)
             run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
             return run;
         }
-        struct timespec pause = {0, 10 * 1000 * 1000};
+        struct timespec pause = { 0, 10 * 1000 * 1000 };
         nanosleep(&pause, nullptr);
     }
     kill(pid, SIGKILL);
@@ -72,7 +71,7 @@ RunResult Start(const std::vector<std::string>& variables, int seconds)
 
 class Program : public ::testing::Test
 {
-protected:
+  protected:
     std::string home;
 
     void SetUp() override
@@ -87,8 +86,8 @@ protected:
     // decide the exit status, so the started program does not look for leaks.
     std::vector<std::string> Headless() const
     {
-        return {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "XDG_DATA_HOME=" + home + "/data",
-                "XDG_CONFIG_HOME=" + home + "/config", "ASAN_OPTIONS=detect_leaks=0"};
+        return { "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "XDG_DATA_HOME=" + home + "/data",
+                 "XDG_CONFIG_HOME=" + home + "/config", "ASAN_OPTIONS=detect_leaks=0" };
     }
     std::string Log() const
     {
@@ -109,8 +108,8 @@ TEST_F(Program, RunsHeadlessToItsClosingLog)
     EXPECT_EQ(run.status, 0);
 
     std::string log = Log();
-    for (const char* line : {"// Vortamble Log Created", "Vortamble v1.19.0 (Tarnwick)", "Install Dir = \"",
-                             "Data Dir = \"", "// Closing Log"})
+    for (const char* line : { "// Vortamble Log Created", "Vortamble v1.19.0 (Tarnwick)", "Install Dir = \"",
+                              "Data Dir = \"", "// Closing Log" })
         EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
     EXPECT_NE(log.find("Data Dir = \"" + home + "/data/Tarnwick/Vortamble\""), std::string::npos) << log;
     EXPECT_LT(log.find("Install Dir"), log.find("Closing Log"));
@@ -120,8 +119,8 @@ TEST_F(Program, ScriptedQuitKeysEndTheRun)
 {
     static const char* const scripts[] = {
         // After the splash sequence's start delay, in the main loop.
-        "250 key ALT\n250 key F4\n251 keyup F4\n251 keyup ALT\n",    // the quit command
-        "250 key SHIFT\n250 key CONTROL\n250 key F5\n",               // the log hotkey
+        "250 key ALT\n250 key F4\n251 keyup F4\n251 keyup ALT\n", // the quit command
+        "250 key SHIFT\n250 key CONTROL\n250 key F5\n",           // the log hotkey
     };
     for (const char* text : scripts)
     {

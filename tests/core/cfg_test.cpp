@@ -35,7 +35,7 @@ struct CfgTest : ::testing::Test
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(CfgTest, PrecedenceAndDefaults)
 {
@@ -46,18 +46,18 @@ TEST_F(CfgTest, PrecedenceAndDefaults)
         int windowed, width, height;
     } cases[] = {
         { nullptr, nullptr, 0, 800, 600 },
-        { "#WINDOWED(0)", nullptr, 1, 800, 600 },               // the key alone asks for a window
-        { "#WINDOWED", "#WINDOWED(0)", 0, 800, 600 },           // Settings.txt is read last and wins
+        { "#WINDOWED(0)", nullptr, 1, 800, 600 },     // the key alone asks for a window
+        { "#WINDOWED", "#WINDOWED(0)", 0, 800, 600 }, // Settings.txt is read last and wins
         { nullptr, "#windowed(7)", 1, 800, 600 },
         { "#WIDTH(1024) #HEIGHT(700)", nullptr, 0, 1024, 700 },
         { "#WIDTH(640)#HEIGHT(480)", "#WIDTH(1024)\n#HEIGHT(768)\n", 0, 1024, 768 },
         { "#WIDTH(640) #HEIGHT(480)", "#WIDTH(0) #HEIGHT(-5)", 0, 640, 480 },
-        { "#WIDTH(0) #HEIGHT(-5)", nullptr, 0, 800, 600 },      // sizes of 0 or below keep the defaults
+        { "#WIDTH(0) #HEIGHT(-5)", nullptr, 0, 800, 600 }, // sizes of 0 or below keep the defaults
         { "#WIDTH(99999999999) #HEIGHT(100000)", nullptr, 0, 800, 600 },
         { "#WIDTH(abc) #HEIGHT", nullptr, 0, 800, 600 },
         { "\xEF\xBB\xBF#WIDTH(1024) #HEIGHT(768", nullptr, 0, 800, 768 },
         { "((((\xFF\xFE\x01 \"#WIDTH(5\"", "\x80\x81\x82", 0, 800, 600 },
-        { "#WIDTH(1280) #WIDTH(640) #HEIGHT(1024)", nullptr, 0, 1280, 1024 },   // the first key counts
+        { "#WIDTH(1280) #WIDTH(640) #HEIGHT(1024)", nullptr, 0, 1280, 1024 }, // the first key counts
     };
     for (const Case& c : cases)
     {
@@ -65,7 +65,8 @@ TEST_F(CfgTest, PrecedenceAndDefaults)
         std::remove(install.Join("Config.txt").c_str());
         std::remove(data.Join("Settings.txt").c_str());
         Load(c.config, c.settings);
-        EXPECT_EQ(CFG_Windowed, c.windowed) << (c.config ? c.config : "-") << " / " << (c.settings ? c.settings : "-");
+        EXPECT_EQ(CFG_Windowed, c.windowed)
+            << (c.config ? c.config : "-") << " / " << (c.settings ? c.settings : "-");
         EXPECT_EQ(CFG_Width, c.width) << (c.config ? c.config : "-");
         EXPECT_EQ(CFG_Height, c.height) << (c.config ? c.config : "-");
     }

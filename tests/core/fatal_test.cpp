@@ -42,9 +42,10 @@ struct FatalTest : ::testing::Test
     }
 };
 
-const char REPORT_PAGE[] = "https://support.tarnwick.example/Support/Report.htm?Game=Vortamble&Version=1.19.0&Error=";
+const char REPORT_PAGE[] =
+    "https://support.tarnwick.example/Support/Report.htm?Game=Vortamble&Version=1.19.0&Error=";
 
-}  // namespace
+} // namespace
 
 TEST_F(FatalTest, RunsOnceAndOffersTheReportPage)
 {
@@ -57,8 +58,9 @@ TEST_F(FatalTest, RunsOnceAndOffersTheReportPage)
     EXPECT_EQ(record.urlsOpened, 1);
     EXPECT_EQ(std::string(record.lastURL),
               std::string(REPORT_PAGE) + "Bad-mesh---3-%3A-a%26b%3Dc%3F-%281%3A05%29&Card=No-Card-Found");
-    EXPECT_NE(std::string(record.clipboard).find("Vortamble Report : Bad mesh # 3 : a&b=c?"), std::string::npos);
-    EXPECT_FALSE(LOG_IsOpen());   // the log stays closed after the clipboard copy
+    EXPECT_NE(std::string(record.clipboard).find("Vortamble Report : Bad mesh # 3 : a&b=c?"),
+              std::string::npos);
+    EXPECT_FALSE(LOG_IsOpen()); // the log stays closed after the clipboard copy
 
     EXPECT_FALSE(APP_FatalError("second"));
     EXPECT_EQ(record.boxes, 2);
@@ -72,12 +74,14 @@ TEST_F(FatalTest, ComponentIsNamedAndCancelOpensNothing)
     APP_Report("DSU01", "later component");
     EXPECT_STREQ(APP_ReportComponent, "SND01");
     EXPECT_FALSE(APP_FatalError("MESH_Load : MS1"));
-    EXPECT_STREQ(record.firstBoxText, "Vortamble has encountered the following problem :    \n\"MESH_Load : MS1 (C:SND01)\"    ");
+    EXPECT_STREQ(record.firstBoxText,
+                 "Vortamble has encountered the following problem :    \n\"MESH_Load : MS1 (C:SND01)\"    ");
     EXPECT_EQ(record.urlsOpened, 0);
     EXPECT_EQ(APP_Quit, 1);
-    EXPECT_EQ(APP_Active, 0);   // in a window with Cancel nothing sets the flags again
+    EXPECT_EQ(APP_Active, 0); // in a window with Cancel nothing sets the flags again
     std::string log = record.clipboard;
-    EXPECT_NE(log.find(" : Vortamble Report : SND01 : Failed to Initialise SoundManager : SYS_E_NODRIVER\n"), std::string::npos);
+    EXPECT_NE(log.find(" : Vortamble Report : SND01 : Failed to Initialise SoundManager : SYS_E_NODRIVER\n"),
+              std::string::npos);
     EXPECT_NE(log.find(" : Vortamble Report : MESH_Load : MS1 (C:SND01)\n"), std::string::npos);
 }
 
@@ -93,14 +97,15 @@ TEST_F(FatalTest, LongMessagesStayBounded)
     EXPECT_EQ(url.compare(0, strlen(REPORT_PAGE), REPORT_PAGE), 0);
     std::string card = "&Card=No-Card-Found";
     EXPECT_EQ(url.substr(url.size() - card.size()), card);
-    EXPECT_NE(std::string(record.firstBoxText).find(" (C:" + std::string(APP_ReportComponent) + ")\"    "), std::string::npos);
+    EXPECT_NE(std::string(record.firstBoxText).find(" (C:" + std::string(APP_ReportComponent) + ")\"    "),
+              std::string::npos);
 }
 
 TEST_F(FatalTest, FatalBeforeTheLogCanOpen)
 {
     LOG_Close(false);
     SetWidePath(APP_DataDir, data.Wide("missing/folder"));
-    LOG_Open();   // fails into the fatal path, whose own log reopening fails again
+    LOG_Open(); // fails into the fatal path, whose own log reopening fails again
     EXPECT_EQ(APP_Quit, 1);
     EXPECT_EQ(record.boxes, 2);
     EXPECT_FALSE(LOG_IsOpen());
@@ -119,7 +124,7 @@ TEST_F(FatalTest, InvalidResourcesOnce)
 {
     APP_InvalidResources("Illegal Tag : AR01");
     EXPECT_EQ(APP_Quit, 1);
-    EXPECT_EQ(APP_Active, 0);   // sound is silenced and full screen left, as on the fatal path
+    EXPECT_EQ(APP_Active, 0); // sound is silenced and full screen left, as on the fatal path
     EXPECT_EQ(APP_Ready, 0);
     EXPECT_EQ(record.boxes, 1);
     EXPECT_STREQ(record.lastBoxCaption, "Illegal Tag : AR01");
@@ -137,7 +142,7 @@ TEST_F(FatalTest, SupportPages)
     struct Case
     {
         const char* path;
-        const char* address;   // null: nothing is opened
+        const char* address; // null: nothing is opened
     } cases[] = {
         { "/Vortamble/Editor.htm", "https://support.tarnwick.example/Vortamble/Editor.htm" },
         { "/a b#c?d=\"e\"", "https://support.tarnwick.example/a-b-c?d=%22e%22" },
@@ -196,7 +201,7 @@ TEST(Encoding, QueryValues)
     EXPECT_EQ(APP_URLEncode(out, sizeof out, "x y#z&%"), 13);
     EXPECT_STREQ(out, "a=x-y-z%26%25");
     char small[5] = "";
-    APP_URLEncode(small, sizeof small, "ab&c");   // only whole escapes are appended
+    APP_URLEncode(small, sizeof small, "ab&c"); // only whole escapes are appended
     EXPECT_STREQ(small, "ab");
 }
 

@@ -24,7 +24,7 @@ TEST(FilePath, JoinsWithOneSeparator)
         { u"/data", nullptr, u"/data" },
         { u"", u"Log.txt", u"Log.txt" },
         { nullptr, u"Log.txt", u"Log.txt" },
-        { longFolder.c_str(), u"Log.txt", u"" },   // too long for a path: refused, not cut
+        { longFolder.c_str(), u"Log.txt", u"" }, // too long for a path: refused, not cut
     };
     for (const Case& c : cases)
         EXPECT_EQ(std::u16string(FILE_Path(c.folder, c.name)), c.path);
@@ -59,8 +59,8 @@ TEST(FileIO, LoadSaveExistsDelete)
     EXPECT_EQ(FILE_Load(dir.c_str(), u"missing.txt", &size), nullptr);
     EXPECT_EQ(size, 0);
     EXPECT_TRUE(FILE_MakeDir(dir.c_str(), u"sub"));
-    EXPECT_TRUE(FILE_MakeDir(dir.c_str(), u"sub"));   // an existing folder is fine
-    EXPECT_FALSE(FILE_Exists(dir.c_str(), u"sub"));  // a folder is no file
+    EXPECT_TRUE(FILE_MakeDir(dir.c_str(), u"sub")); // an existing folder is fine
+    EXPECT_FALSE(FILE_Exists(dir.c_str(), u"sub")); // a folder is no file
     EXPECT_EQ(FILE_Load(dir.c_str(), u"sub", nullptr), nullptr);
     EXPECT_EQ(FILE_Open("r", dir.c_str(), u"sub"), nullptr);
 
@@ -77,7 +77,7 @@ TEST(FileIO, WideNamesBecomeUtf8)
     std::u16string dir = folder.Wide();
     ASSERT_TRUE(FILE_Save(dir.c_str(), u"caf\u00E9 \u20AC.txt", "x", 1));
     EXPECT_TRUE(std::filesystem::exists(folder.Join("caf\xC3\xA9 \xE2\x82\xAC.txt")));
-    FILE* stream = FILE_Open("rt", dir.c_str(), u"caf\u00E9 \u20AC.txt");   // a text-mode letter is accepted
+    FILE* stream = FILE_Open("rt", dir.c_str(), u"caf\u00E9 \u20AC.txt"); // a text-mode letter is accepted
     ASSERT_NE(stream, nullptr);
     FILE_Close(stream);
     EXPECT_EQ(FILE_Open("q", dir.c_str(), u"x"), nullptr);
@@ -98,8 +98,8 @@ TEST(FileIO, QuotedStringsAreBounded)
     EXPECT_EQ(std::u16string(wide), u"caf\u00E9");
     char rest[16];
     FILE_ReadQuoted(stream, rest, sizeof rest);
-    EXPECT_STREQ(rest, "open");   // the end of the stream ends the string
+    EXPECT_STREQ(rest, "open"); // the end of the stream ends the string
     FILE_ReadQuoted(stream, rest, sizeof rest);
-    EXPECT_STREQ(rest, "");      // no opening quote left
+    EXPECT_STREQ(rest, ""); // no opening quote left
     FILE_Close(stream);
 }

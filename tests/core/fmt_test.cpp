@@ -35,7 +35,8 @@ TEST(Format, NarrowConversions)
     } cases[] = {
         { F("%d|%5d|%-5d|%05d|%+d", 42, 42, 42, 42, 42), "42|   42|42   |00042|+42" },
         { F("%i %u %x %X %#x", -7, 3000000000u, 255, 255, 255), "-7 3000000000 ff FF 0xff" },
-        { F("%lld %ld %hd %lu", -9000000000LL, 123456789L, 70000, 4000000000UL), "-9000000000 123456789 4464 4000000000" },
+        { F("%lld %ld %hd %lu", -9000000000LL, 123456789L, 70000, 4000000000UL),
+          "-9000000000 123456789 4464 4000000000" },
         { F("%.3f %e %g %f", 1.5, 1234.5, 0.0001, -0.25), "1.500 1.234500e+03 0.0001 -0.250000" },
         { F("%02d:%05.2f", 3, 7.25), "03:07.25" },
         { F("%*d|%-*d|%.*f", 4, 7, 3, 8, 2, 3.14159), "   7|8  |3.14" },
@@ -44,7 +45,7 @@ TEST(Format, NarrowConversions)
         { F("%s|%S", "narrow", u"wide"), "narrow|wide" },
         { F("%5.2s|%-4s|%.1S", "abc", "x", u"yz"), "   ab|x   |y" },
         { F("%ls %hs", u"wide", "narrow"), "wide narrow" },
-        { F("%S", u"\u00E9\u20AC"), "\xE9?" },   // beyond Latin-1 becomes '?'
+        { F("%S", u"\u00E9\u20AC"), "\xE9?" }, // beyond Latin-1 becomes '?'
         { F("%s %S", (const char*)nullptr, (const char16_t*)nullptr), "(null) (null)" },
         { F("100%% %q"), "100% %q" },
         { F("%"), "%" },
@@ -59,7 +60,7 @@ TEST(Format, WideStringsSwapPlaceholders)
     EXPECT_EQ(W(u"%s/%S", u"folder", "Vortamble.lmo"), u"folder/Vortamble.lmo");
     EXPECT_EQ(W(u"%s/%S_Temp", u"/data", "LEV_ONE"), u"/data/LEV_ONE_Temp");
     EXPECT_EQ(W(u"%d %c %x", -5, u'\u20AC', 0xAB), u"-5 \u20AC ab");
-    EXPECT_EQ(W(u"%S", "\xE9t\xE9"), u"\u00E9t\u00E9");   // narrow text is Latin-1
+    EXPECT_EQ(W(u"%S", "\xE9t\xE9"), u"\u00E9t\u00E9"); // narrow text is Latin-1
     EXPECT_EQ(W(u"%-6s|%3S", u"ab", "c"), u"ab    |  c");
 }
 
@@ -85,6 +86,6 @@ TEST(Format, OutputIsBoundedAndTerminated)
     EXPECT_EQ(std::u16string(wide), u"abc");
     EXPECT_EQ(wide[4], u'x');
 
-    std::string huge = F("%300d|", 1);   // widths are capped, the output still fits
+    std::string huge = F("%300d|", 1); // widths are capped, the output still fits
     EXPECT_LT(huge.size(), 256u);
 }

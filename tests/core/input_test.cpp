@@ -11,8 +11,7 @@
 #include "core/pending_window.h"
 #include "platform/wnd.h"
 
-namespace
-{
+namespace {
 
 void ClearKeys()
 {
@@ -29,11 +28,11 @@ TEST(Keys, DownAndUpFillTheTables)
     struct Row
     {
         int key;
-        bool lastKey;    // becomes the last key
+        bool lastKey; // becomes the last key
     };
     static const Row rows[] = {
-        {'A', true}, {VK_F5, true}, {VK_ESCAPE, true}, {VK_SPACE, true},
-        {VK_SHIFT, false}, {VK_CONTROL, false}, {VK_RETURN, false},
+        { 'A', true },       { VK_F5, true },       { VK_ESCAPE, true },  { VK_SPACE, true },
+        { VK_SHIFT, false }, { VK_CONTROL, false }, { VK_RETURN, false },
     };
     for (const Row& row : rows)
     {
@@ -57,12 +56,12 @@ TEST(Keys, RepeatedDownsPressAgainAndBadKeysAreIgnored)
     const int key = 'W';
     KEY_Set(key, true);
     KEY_EndFrame();
-    KEY_Set(key, true);   // the system's auto-repeat
+    KEY_Set(key, true); // the system's auto-repeat
     EXPECT_EQ(KEY_Pressed[key], 1);
     EXPECT_EQ(KEY_LastKey, key);
 
     ClearKeys();
-    for (int key : {-1, 256, 100000, -100000})
+    for (int key : { -1, 256, 100000, -100000 })
     {
         KEY_Set(key, true);
         KEY_Set(key, false);
@@ -78,13 +77,13 @@ TEST(Keys, Modifiers)
         int modifiers;
     };
     static const Row rows[] = {
-        {{0}, 0},
-        {{VK_SHIFT}, 1},
-        {{VK_CONTROL}, 2},
-        {{VK_RETURN}, 4},
-        {{VK_SHIFT, VK_CONTROL}, 3},
-        {{VK_SHIFT, VK_CONTROL, VK_RETURN}, 7},
-        {{'A', VK_MENU}, 0},
+        { { 0 }, 0 },
+        { { VK_SHIFT }, 1 },
+        { { VK_CONTROL }, 2 },
+        { { VK_RETURN }, 4 },
+        { { VK_SHIFT, VK_CONTROL }, 3 },
+        { { VK_SHIFT, VK_CONTROL, VK_RETURN }, 7 },
+        { { 'A', VK_MENU }, 0 },
     };
     for (const Row& row : rows)
     {
@@ -111,10 +110,9 @@ TEST(Keys, TypedCharacterStrictAndPermissive)
         char16_t strict, permissive;
     };
     static const Row rows[] = {
-        {'A', u'A', u'A'}, {'z', u'z', u'z'}, {'7', u'7', u'7'}, {' ', u' ', u' '},
-        {'/', 0, u'/'},    {':', 0, u':'},    {'"', 0, u'"'},    {'\\', 0, u'\\'},
-        {'#', 0, 0},       {'*', 0, 0},       {0x1B, 0, 0},      {0x0D, 0, 0},
-        {-5, 0, 0},        {0x110000, 0, 0},
+        { 'A', u'A', u'A' }, { 'z', u'z', u'z' }, { '7', u'7', u'7' }, { ' ', u' ', u' ' }, { '/', 0, u'/' },
+        { ':', 0, u':' },    { '"', 0, u'"' },    { '\\', 0, u'\\' },  { '#', 0, 0 },       { '*', 0, 0 },
+        { 0x1B, 0, 0 },      { 0x0D, 0, 0 },      { -5, 0, 0 },        { 0x110000, 0, 0 },
     };
     for (const Row& row : rows)
     {
@@ -129,7 +127,7 @@ TEST(Keys, TypedCharacterStrictAndPermissive)
 
 class Mouse : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         CFG_Width = 800;
@@ -157,9 +155,13 @@ TEST_F(Mouse, PositionsAreFractionsOfTheClientArea)
         bool outside;
     };
     static const Row rows[] = {
-        {0, 0, 0.0f, 0.0f, false},       {400, 300, 0.5f, 0.5f, false}, {800, 600, 1.0f, 1.0f, false},
-        {-8, 300, -0.01f, 0.5f, true},   {880, 0, 1.1f, 0.0f, true},    {200, 660, 0.25f, 1.1f, true},
-        {-32768, 32767, -40.96f, 54.6117f, true},
+        { 0, 0, 0.0f, 0.0f, false },
+        { 400, 300, 0.5f, 0.5f, false },
+        { 800, 600, 1.0f, 1.0f, false },
+        { -8, 300, -0.01f, 0.5f, true },
+        { 880, 0, 1.1f, 0.0f, true },
+        { 200, 660, 0.25f, 1.1f, true },
+        { -32768, 32767, -40.96f, 54.6117f, true },
     };
     for (const Row& row : rows)
     {
@@ -208,9 +210,9 @@ TEST_F(Mouse, HeldAcrossFramesIsPressedOnlyInTheFirst)
         const uint8_t* pressed;
     };
     const Button buttons[] = {
-        {WND_LBUTTONDOWN, WND_LBUTTONUP, &MOUSE_LeftHeld, &MOUSE_LeftPressed},
-        {WND_MBUTTONDOWN, WND_MBUTTONUP, &MOUSE_MiddleHeld, &MOUSE_MiddlePressed},
-        {WND_RBUTTONDOWN, WND_RBUTTONUP, &MOUSE_RightHeld, &MOUSE_RightPressed},
+        { WND_LBUTTONDOWN, WND_LBUTTONUP, &MOUSE_LeftHeld, &MOUSE_LeftPressed },
+        { WND_MBUTTONDOWN, WND_MBUTTONUP, &MOUSE_MiddleHeld, &MOUSE_MiddlePressed },
+        { WND_RBUTTONDOWN, WND_RBUTTONUP, &MOUSE_RightHeld, &MOUSE_RightPressed },
     };
     for (const Button& b : buttons)
     {
@@ -233,7 +235,7 @@ TEST_F(Mouse, AnUnbelievablePositionStillEndsThePress)
     Click(400, 300);
     Update();
     ASSERT_EQ(MOUSE_LeftPressed, 1);
-    CFG_Width = 0;   // no position can be made: the press must still end
+    CFG_Width = 0; // no position can be made: the press must still end
     Update();
     EXPECT_EQ(MOUSE_LeftPressed, 0);
     EXPECT_EQ(MOUSE_LeftHeld, 0);
@@ -247,7 +249,9 @@ TEST_F(Mouse, DoubleClickIsTwoLeftPressesWithinAThirdOfASecond)
         float gapSeconds;
         bool doubleClick;
     };
-    static const Row rows[] = {{0.04f, true}, {0.2f, true}, {0.26f, true}, {0.4f, false}, {1.0f, false}};
+    static const Row rows[] = {
+        { 0.04f, true }, { 0.2f, true }, { 0.26f, true }, { 0.4f, false }, { 1.0f, false }
+    };
     for (const Row& row : rows)
     {
         MOUSE_Reset();
@@ -292,10 +296,10 @@ TEST(Cursor, TheChooserPicksTheImage)
         WND_Cursor cursor;
     };
     static const Row rows[] = {
-        {true, false, true, false, WND_CURSOR_ARROW},  {true, true, true, true, WND_CURSOR_ARROW},
-        {false, true, false, false, WND_CURSOR_ARROW}, {false, true, false, true, WND_CURSOR_ARROW},
-        {false, false, false, false, WND_CURSOR_129},  {false, true, true, false, WND_CURSOR_129},
-        {false, false, false, true, WND_CURSOR_130},   {false, true, true, true, WND_CURSOR_130},
+        { true, false, true, false, WND_CURSOR_ARROW },  { true, true, true, true, WND_CURSOR_ARROW },
+        { false, true, false, false, WND_CURSOR_ARROW }, { false, true, false, true, WND_CURSOR_ARROW },
+        { false, false, false, false, WND_CURSOR_129 },  { false, true, true, false, WND_CURSOR_129 },
+        { false, false, false, true, WND_CURSOR_130 },   { false, true, true, true, WND_CURSOR_130 },
     };
     CURSOR_Init(APP_CursorCallback);
     for (const Row& row : rows)
@@ -305,8 +309,7 @@ TEST(Cursor, TheChooserPicksTheImage)
         WIN_InDisc = row.inDisc;
         MOUSE_LeftHeld = row.held;
         CURSOR_Update();
-        EXPECT_EQ(WND_CurrentCursor(), row.cursor)
-            << row.outside << row.windowed << row.inDisc << row.held;
+        EXPECT_EQ(WND_CurrentCursor(), row.cursor) << row.outside << row.windowed << row.inDisc << row.held;
     }
     MOUSE_LeftHeld = 0;
     MOUSE_RightHeld = 1;

@@ -17,7 +17,7 @@ namespace {
 
 std::vector<uint8_t> Archive(const std::string& gameId)
 {
-    std::vector<LMO_Input> inputs = {{"TXT_GAMEID", std::vector<uint8_t>(gameId.begin(), gameId.end())}};
+    std::vector<LMO_Input> inputs = { { "TXT_GAMEID", std::vector<uint8_t>(gameId.begin(), gameId.end()) } };
     std::vector<uint8_t> image;
     LMO_WriteImage(inputs, image);
     return image;
@@ -35,11 +35,13 @@ TEST(LmoStartup, TheMainArchiveDecidesWhetherStartUpGoesOn)
     std::vector<uint8_t> badMagic = Archive("#GAMEID VORT");
     badMagic[0] ^= 0xFF;
     std::ifstream built(VORTAMBLE_GAME_DIR "/Vortamble.lmo", std::ios::binary);
-    std::vector<uint8_t> builtArchive((std::istreambuf_iterator<char>(built)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> builtArchive((std::istreambuf_iterator<char>(built)),
+                                      std::istreambuf_iterator<char>());
     const Case cases[] = {
-        {"the built archive", builtArchive, 0, "Closing Log"},
-        {"a wrong magic", badMagic, 1, "LMO file does not match EXE"},
-        {"a wrong game id", Archive("#GAMEID XXXX"), 1, "Get Latest Version : Invalid LMO Files Found : LM89"},
+        { "the built archive", builtArchive, 0, "Closing Log" },
+        { "a wrong magic", badMagic, 1, "LMO file does not match EXE" },
+        { "a wrong game id", Archive("#GAMEID XXXX"), 1,
+          "Get Latest Version : Invalid LMO Files Found : LM89" },
     };
     for (const Case& c : cases)
     {
@@ -54,8 +56,8 @@ TEST(LmoStartup, TheMainArchiveDecidesWhetherStartUpGoesOn)
 
         // The archives' memory is checked in this process's tests; the run does not check leaks.
         RunResult run = RunProgram((game / "vortamble").string(), {}, root, game.string(),
-                                   GameEnvironment(root, {// past the splash sequence's start delay
-                                                          {"VORTAMBLE_FRAMES", "300"}}));
+                                   GameEnvironment(root, { // past the splash sequence's start delay
+                                                           { "VORTAMBLE_FRAMES", "300" } }));
         EXPECT_EQ(run.status, c.status);
         std::ifstream log(root / "data/Tarnwick/Vortamble/Log.txt", std::ios::binary);
         std::stringstream text;
@@ -63,10 +65,11 @@ TEST(LmoStartup, TheMainArchiveDecidesWhetherStartUpGoesOn)
         EXPECT_NE(text.str().find(c.logged), std::string::npos) << text.str();
         if (c.status == 0)
         {
-            EXPECT_NE(text.str().find("Install Dir = \"" + game.string() + "\""), std::string::npos) << text.str();
+            EXPECT_NE(text.str().find("Install Dir = \"" + game.string() + "\""), std::string::npos)
+                << text.str();
         }
         fs::remove_all(root);
     }
 }
 
-}  // namespace
+} // namespace

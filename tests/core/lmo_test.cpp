@@ -28,15 +28,15 @@ struct LoaderCall
     std::string cid;
     std::string data;
     char* buffer;
-    float lastFraction;   // the bar as last redrawn before this entry
+    float lastFraction; // the bar as last redrawn before this entry
 };
 std::vector<LoaderCall> g_calls;
-std::vector<char*> g_ownedBuffers;   // load-once buffers handed to the test loaders
-int g_quitAfter = -1;                // the loader sets quit at this call
+std::vector<char*> g_ownedBuffers; // load-once buffers handed to the test loaders
+int g_quitAfter = -1;              // the loader sets quit at this call
 
 void RecordCall(const char* cid, void* data, int size)
 {
-    g_calls.push_back({cid, std::string((const char*)data, (size_t)size), (char*)data, LMO_LastFraction});
+    g_calls.push_back({ cid, std::string((const char*)data, (size_t)size), (char*)data, LMO_LastFraction });
     if ((int)g_calls.size() == g_quitAfter)
         APP_Quit = 1;
 }
@@ -59,9 +59,10 @@ std::vector<uint8_t> Image(const Entries& entries, bool gameId = true)
 {
     std::vector<LMO_Input> inputs;
     if (gameId)
-        inputs.push_back({"TXT_GAMEID", std::vector<uint8_t>{'#', 'G', 'A', 'M', 'E', 'I', 'D', ' ', 'V', 'O', 'R', 'T'}});
+        inputs.push_back({ "TXT_GAMEID", std::vector<uint8_t>{ '#', 'G', 'A', 'M', 'E', 'I', 'D', ' ', 'V',
+                                                               'O', 'R', 'T' } });
     for (const auto& [cid, data] : entries)
-        inputs.push_back({cid, std::vector<uint8_t>(data.begin(), data.end())});
+        inputs.push_back({ cid, std::vector<uint8_t>(data.begin(), data.end()) });
     std::vector<uint8_t> image;
     EXPECT_TRUE(LMO_WriteImage(inputs, image));
     return image;
@@ -75,7 +76,7 @@ void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes)
 
 class LmoTest : public ::testing::Test
 {
-protected:
+  protected:
     static SYS_Record s_record;
     fs::path root, game, data, savedDir;
 
@@ -150,10 +151,10 @@ SYS_Record LmoTest::s_record;
 TEST_F(LmoTest, ArchivesOpenInNameOrderAndOnlyTheProductNameIsMain)
 {
     Write("b.lmo", Image({}));
-    Write("VORTAMBLE.LMO", Image({{"QQA_X", "main"}}));
+    Write("VORTAMBLE.LMO", Image({ { "QQA_X", "main" } }));
     Write("A.lmo", Image({}));
-    std::vector<uint8_t> broken = {'n', 'o', 't'};
-    Write("x.lmo.bak", broken);    // would be refused, were it opened
+    std::vector<uint8_t> broken = { 'n', 'o', 't' };
+    Write("x.lmo.bak", broken); // would be refused, were it opened
     fs::create_directories(game / "folder.lmo");
 
     ASSERT_TRUE(LMO_FindArchives());
@@ -164,7 +165,7 @@ TEST_F(LmoTest, ArchivesOpenInNameOrderAndOnlyTheProductNameIsMain)
     EXPECT_FALSE(LMO_Archives[0].main);
     EXPECT_FALSE(LMO_Archives[1].main);
     EXPECT_TRUE(LMO_Archives[2].main);
-    EXPECT_EQ(LMO_TotalSteps, 2);   // the main archive's entries only
+    EXPECT_EQ(LMO_TotalSteps, 2); // the main archive's entries only
     EXPECT_EQ(APP_Quit, 0);
 }
 
@@ -180,12 +181,16 @@ TEST_F(LmoTest, NoArchivesIsNoError)
 
 TEST_F(LmoTest, TheArchiveOpenedFirstSuppliesAnIdAlsoInTheBulkLoad)
 {
-    Write("a.lmo", Image({{"QQA_SHARED", "from a"}, {"QQA_EXTRA", "only in a"}, {"QQB_SHARED", "once from a"}}));
-    Write("Vortamble.lmo", Image({{"QQA_SHARED", "from main"}, {"QQA_MAIN", "main only"}, {"QQB_SHARED", "once from main"}}));
+    Write(
+        "a.lmo",
+        Image({ { "QQA_SHARED", "from a" }, { "QQA_EXTRA", "only in a" }, { "QQB_SHARED", "once from a" } }));
+    Write("Vortamble.lmo", Image({ { "QQA_SHARED", "from main" },
+                                   { "QQA_MAIN", "main only" },
+                                   { "QQB_SHARED", "once from main" } }));
     ASSERT_TRUE(LMO_FindArchives());
 
     EXPECT_STREQ(LMO_LoadCID("QQA_SHARED", false), "from a");
-    EXPECT_STREQ(LMO_LoadCID("QQA_EXTRA", false), "only in a");   // found in any archive on demand
+    EXPECT_STREQ(LMO_LoadCID("QQA_EXTRA", false), "only in a"); // found in any archive on demand
 
     g_calls.clear();
     ASSERT_TRUE(LMO_LoadAll());
@@ -194,20 +199,21 @@ TEST_F(LmoTest, TheArchiveOpenedFirstSuppliesAnIdAlsoInTheBulkLoad)
         seen.emplace_back(call.cid, call.data);
     // The main archive's entries in directory order, each read from the first holder; an id only
     // the other archive has is not bulk-loaded.
-    std::vector<std::pair<std::string, std::string>> expected = {
-        {"QQA_SHARED", "from a"}, {"QQA_MAIN", "main only"}, {"QQB_SHARED", "once from a"}};
+    std::vector<std::pair<std::string, std::string>> expected = { { "QQA_SHARED", "from a" },
+                                                                  { "QQA_MAIN", "main only" },
+                                                                  { "QQB_SHARED", "once from a" } };
     EXPECT_EQ(seen, expected);
 }
 
 TEST_F(LmoTest, LoadOnceGivesTheBufferOnceUntilClearedAndTheFirstCopyStays)
 {
-    Write("Vortamble.lmo", Image({{"QQB_PFX", "effect image"}}));
+    Write("Vortamble.lmo", Image({ { "QQB_PFX", "effect image" } }));
     ASSERT_TRUE(LMO_FindArchives());
 
     char* first = LMO_LoadCID("QQB_PFX", true);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(LMO_LoadCID("QQB_PFX", true), nullptr);
-    EXPECT_EQ(LMO_LoadCID("QQB_PFX", false), nullptr);   // taken, whatever the caller asks
+    EXPECT_EQ(LMO_LoadCID("QQB_PFX", false), nullptr); // taken, whatever the caller asks
 
     LMO_ClearLoaded("QQB_PFX");
     char* second = LMO_LoadCID("QQB_PFX", true);
@@ -222,9 +228,9 @@ TEST_F(LmoTest, LoadOnceGivesTheBufferOnceUntilClearedAndTheFirstCopyStays)
 
 TEST_F(LmoTest, ReadingAnEntryFreesThePreviousUnlessItWasReadOnce)
 {
-    Write("Vortamble.lmo", Image({{"QQA_ONE", "1"}, {"QQA_TWO", "22"}, {"QQB_KEPT", "333"}}));
+    Write("Vortamble.lmo", Image({ { "QQA_ONE", "1" }, { "QQA_TWO", "22" }, { "QQB_KEPT", "333" } }));
     ASSERT_TRUE(LMO_FindArchives());
-    LMO_FreeCurrent();   // the game id text read while opening
+    LMO_FreeCurrent(); // the game id text read while opening
     int base = MEM_LiveBlocks();
 
     ASSERT_NE(LMO_LoadCID("QQA_ONE", false), nullptr);
@@ -256,11 +262,11 @@ TEST_F(LmoTest, TheLoadingBarIsRedrawnOnlyInStepsOfMoreThanAHundredth)
         int minRedraws, maxRedraws;
     };
     // With 51 steps each step is a redraw; with 201 about every third one is.
-    for (Case c : {Case{50, 51, 51}, Case{200, 60, 70}})
+    for (Case c : { Case{ 50, 51, 51 }, Case{ 200, 60, 70 } })
     {
         Entries entries;
         for (int i = 0; i < c.entries; i++)
-            entries.push_back({"QQA_E" + std::to_string(1000 + i), "x"});
+            entries.push_back({ "QQA_E" + std::to_string(1000 + i), "x" });
         Write("Vortamble.lmo", Image(entries));
         ASSERT_TRUE(LMO_FindArchives());
         g_calls.clear();
@@ -289,7 +295,7 @@ TEST_F(LmoTest, TheLoadingBarIsRedrawnOnlyInStepsOfMoreThanAHundredth)
 
 TEST_F(LmoTest, QuitDuringTheBulkLoadStopsAtTheNextEntry)
 {
-    Write("Vortamble.lmo", Image({{"QQA_1", "a"}, {"QQA_2", "b"}, {"QQA_3", "c"}, {"QQB_4", "d"}}));
+    Write("Vortamble.lmo", Image({ { "QQA_1", "a" }, { "QQA_2", "b" }, { "QQA_3", "c" }, { "QQB_4", "d" } }));
     ASSERT_TRUE(LMO_FindArchives());
     g_quitAfter = 2;
     EXPECT_FALSE(LMO_LoadAll());
@@ -300,13 +306,14 @@ TEST_F(LmoTest, GameIdTexts)
 {
     struct Case
     {
-        const char* text;   // null: no game id entry at all
+        const char* text; // null: no game id entry at all
         bool accepted;
     };
     const Case cases[] = {
-        {"#GAMEID VORT", true},  {"#gameid vort", true},  {"#GAMEID(VORT)", true}, {"#GAMEID,VORT", true},
-        {"#A 1\n#GameId  Vort\n", true}, {"#GAMEID VORTX", false}, {"#GAMEID", false}, {"GAMEID VORT", false},
-        {"", false},             {nullptr, false},
+        { "#GAMEID VORT", true }, { "#gameid vort", true },          { "#GAMEID(VORT)", true },
+        { "#GAMEID,VORT", true }, { "#A 1\n#GameId  Vort\n", true }, { "#GAMEID VORTX", false },
+        { "#GAMEID", false },     { "GAMEID VORT", false },          { "", false },
+        { nullptr, false },
     };
     for (const Case& c : cases)
     {
@@ -314,8 +321,8 @@ TEST_F(LmoTest, GameIdTexts)
         ResetFatal();
         Entries entries;
         if (c.text)
-            entries.push_back({"TXT_GAMEID", c.text});
-        entries.push_back({"QQA_X", "x"});
+            entries.push_back({ "TXT_GAMEID", c.text });
+        entries.push_back({ "QQA_X", "x" });
         Write("Vortamble.lmo", Image(entries, false));
         EXPECT_EQ(LMO_FindArchives(), c.accepted);
         EXPECT_EQ(LMO_ArchiveCount, c.accepted ? 1 : 0);
@@ -347,33 +354,38 @@ void SetEntry(std::vector<uint8_t>& image, int index, int field, int32_t value)
 TEST_F(LmoTest, BadArchivesAreRefusedAsNotMatching)
 {
     const Surgery cases[] = {
-        {"wrong magic", [](std::vector<uint8_t>& im) { im[1] ^= 0x20; }},
-        {"empty file", [](std::vector<uint8_t>& im) { im.clear(); }},
-        {"shorter than its header", [](std::vector<uint8_t>& im) { im.resize(12); }},
-        {"negative count", [](std::vector<uint8_t>& im) { SetHeader(im, LMO_HEADER_COUNT, -1); }},
-        {"huge count", [](std::vector<uint8_t>& im) { SetHeader(im, LMO_HEADER_COUNT, INT32_MAX); }},
-        {"count past the directory", [](std::vector<uint8_t>& im) { SetHeader(im, LMO_HEADER_COUNT, 3); }},
-        {"directory too small", [](std::vector<uint8_t>& im) { SetHeader(im, LMO_HEADER_DIRSIZE, 20 + 296 * 2 - 1); }},
-        {"directory past the end", [](std::vector<uint8_t>& im) { SetHeader(im, LMO_HEADER_DIRSIZE, (int32_t)im.size() + 1); }},
-        {"directory cut short", [](std::vector<uint8_t>& im) { im.resize(20 + 296 + 100); }},
-        {"negative offset", [](std::vector<uint8_t>& im) { SetEntry(im, 1, LMO_ENTRY_OFFSET, -4); }},
-        {"negative size", [](std::vector<uint8_t>& im) { SetEntry(im, 1, LMO_ENTRY_SIZE, -1); }},
-        {"data past the end", [](std::vector<uint8_t>& im) { SetEntry(im, 1, LMO_ENTRY_SIZE, 1000); }},
-        {"offset past the end", [](std::vector<uint8_t>& im) { SetEntry(im, 1, LMO_ENTRY_OFFSET, INT32_MAX); }},
-        {"offset and size overflowing", [](std::vector<uint8_t>& im) {
-             SetEntry(im, 1, LMO_ENTRY_OFFSET, INT32_MAX - 2);
-             SetEntry(im, 1, LMO_ENTRY_SIZE, INT32_MAX - 2);
-         }},
-        {"id without an end", [](std::vector<uint8_t>& im) {
-             memset(&im[LMO_HEADER_SIZE + LMO_ENTRY_BYTES + LMO_ENTRY_CID], 'A', LMO_CID_SIZE);
-         }},
+        { "wrong magic", [](std::vector<uint8_t>& im) { im[1] ^= 0x20; } },
+        { "empty file", [](std::vector<uint8_t>& im) { im.clear(); } },
+        { "shorter than its header", [](std::vector<uint8_t>& im) { im.resize(12); } },
+        { "negative count", [](std::vector<uint8_t>& im) { SetHeader(im, LMO_HEADER_COUNT, -1); } },
+        { "huge count", [](std::vector<uint8_t>& im) { SetHeader(im, LMO_HEADER_COUNT, INT32_MAX); } },
+        { "count past the directory", [](std::vector<uint8_t>& im) { SetHeader(im, LMO_HEADER_COUNT, 3); } },
+        { "directory too small",
+          [](std::vector<uint8_t>& im) { SetHeader(im, LMO_HEADER_DIRSIZE, 20 + 296 * 2 - 1); } },
+        { "directory past the end",
+          [](std::vector<uint8_t>& im) { SetHeader(im, LMO_HEADER_DIRSIZE, (int32_t)im.size() + 1); } },
+        { "directory cut short", [](std::vector<uint8_t>& im) { im.resize(20 + 296 + 100); } },
+        { "negative offset", [](std::vector<uint8_t>& im) { SetEntry(im, 1, LMO_ENTRY_OFFSET, -4); } },
+        { "negative size", [](std::vector<uint8_t>& im) { SetEntry(im, 1, LMO_ENTRY_SIZE, -1); } },
+        { "data past the end", [](std::vector<uint8_t>& im) { SetEntry(im, 1, LMO_ENTRY_SIZE, 1000); } },
+        { "offset past the end",
+          [](std::vector<uint8_t>& im) { SetEntry(im, 1, LMO_ENTRY_OFFSET, INT32_MAX); } },
+        { "offset and size overflowing",
+          [](std::vector<uint8_t>& im) {
+              SetEntry(im, 1, LMO_ENTRY_OFFSET, INT32_MAX - 2);
+              SetEntry(im, 1, LMO_ENTRY_SIZE, INT32_MAX - 2);
+          } },
+        { "id without an end",
+          [](std::vector<uint8_t>& im) {
+              memset(&im[LMO_HEADER_SIZE + LMO_ENTRY_BYTES + LMO_ENTRY_CID], 'A', LMO_CID_SIZE);
+          } },
     };
     int base = MEM_LiveBlocks();
     for (const Surgery& c : cases)
     {
         SCOPED_TRACE(c.what);
         ResetFatal();
-        std::vector<uint8_t> image = Image({{"QQA_DATA", "some data"}});
+        std::vector<uint8_t> image = Image({ { "QQA_DATA", "some data" } });
         c.apply(image);
         Write("Vortamble.lmo", image);
         EXPECT_FALSE(LMO_FindArchives());
@@ -396,8 +408,8 @@ TEST_F(LmoTest, AnEleventhArchiveIsFatal)
 
 TEST_F(LmoTest, ANameLongerThanTheNameFieldIsSkippedWithALogLine)
 {
-    std::string fits = std::string(59, 'f') + ".lmo";      // 63 characters
-    std::string tooLong = std::string(60, 'l') + ".lmo";   // 64 characters
+    std::string fits = std::string(59, 'f') + ".lmo";    // 63 characters
+    std::string tooLong = std::string(60, 'l') + ".lmo"; // 64 characters
     Write(fits, Image({}));
     Write(tooLong, Image({}));
     EXPECT_TRUE(LMO_FindArchives());
@@ -408,7 +420,7 @@ TEST_F(LmoTest, ANameLongerThanTheNameFieldIsSkippedWithALogLine)
 
 TEST_F(LmoTest, AnArchiveCutShortAfterOpeningGivesNoPartialBuffer)
 {
-    Write("Vortamble.lmo", Image({{"QQA_FIRST", "first"}, {"QQA_LAST", "the last entry"}}));
+    Write("Vortamble.lmo", Image({ { "QQA_FIRST", "first" }, { "QQA_LAST", "the last entry" } }));
     ASSERT_TRUE(LMO_FindArchives());
     fs::resize_file(game / "Vortamble.lmo", fs::file_size(game / "Vortamble.lmo") - 3);
     LMO_FreeCurrent();
@@ -420,7 +432,8 @@ TEST_F(LmoTest, AnArchiveCutShortAfterOpeningGivesNoPartialBuffer)
 
 TEST_F(LmoTest, AStreamEndsWithItsEntry)
 {
-    Write("Vortamble.lmo", Image({{"QQA_PAGE", "line one\nline two\n"}, {"QQA_NEXT", "NOT PART OF THE PAGE"}}));
+    Write("Vortamble.lmo",
+          Image({ { "QQA_PAGE", "line one\nline two\n" }, { "QQA_NEXT", "NOT PART OF THE PAGE" } }));
     ASSERT_TRUE(LMO_FindArchives());
 
     FILE* stream = LMO_OpenCID("rb", "QQA_PAGE");
@@ -448,7 +461,7 @@ TEST_F(LmoTest, AStreamEndsWithItsEntry)
     fclose(stream);
 
     // An empty entry gives an empty stream.
-    Write("Vortamble.lmo", Image({{"QQA_EMPTY", ""}, {"QQA_NEXT", "next"}}));
+    Write("Vortamble.lmo", Image({ { "QQA_EMPTY", "" }, { "QQA_NEXT", "next" } }));
     ASSERT_TRUE(LMO_FindArchives());
     stream = LMO_OpenCID("r", "QQA_EMPTY");
     ASSERT_NE(stream, nullptr);
@@ -458,16 +471,17 @@ TEST_F(LmoTest, AStreamEndsWithItsEntry)
 
 TEST_F(LmoTest, StreamsAreReadOnly)
 {
-    Write("Vortamble.lmo", Image({{"QQA_PAGE", "page"}}));
+    Write("Vortamble.lmo", Image({ { "QQA_PAGE", "page" } }));
     ASSERT_TRUE(LMO_FindArchives());
     struct Case
     {
         const char* mode;
         bool allowed;
     };
-    const Case cases[] = {{"r", true},   {"rb", true},  {"RB", true},  {"rt", true},  {"w", false},
-                          {"wb", false}, {"WB", false}, {"", false},   {nullptr, false}, {"a", false},
-                          {"r+", false}, {"rb+", false}, {"ab", false}, {"w+", false}};
+    const Case cases[] = { { "r", true },      { "rb", true },  { "RB", true },  { "rt", true },
+                           { "w", false },     { "wb", false }, { "WB", false }, { "", false },
+                           { nullptr, false }, { "a", false },  { "r+", false }, { "rb+", false },
+                           { "ab", false },    { "w+", false } };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.mode ? c.mode : "(none)");
@@ -479,7 +493,8 @@ TEST_F(LmoTest, StreamsAreReadOnly)
             EXPECT_EQ(fputc('x', stream), EOF);
             fclose(stream);
         }
-        bool refused = Log().find("LMO_OpenCID used with illegal permissions : QQA_PAGE") != std::string::npos;
+        bool refused =
+            Log().find("LMO_OpenCID used with illegal permissions : QQA_PAGE") != std::string::npos;
         EXPECT_EQ(refused, !c.allowed);
         EXPECT_EQ(APP_Quit, c.allowed ? 0 : 1);
     }
@@ -514,7 +529,7 @@ TEST_F(LmoTest, TheContentTypeTableRefusesItsFortiethRow)
 
 TEST_F(LmoTest, TemporaryTexturesReadTheirEntry)
 {
-    Write("Vortamble.lmo", Image({{"TEX_LOADINGBACK", "image bytes"}}));
+    Write("Vortamble.lmo", Image({ { "TEX_LOADINGBACK", "image bytes" } }));
     ASSERT_TRUE(LMO_FindArchives());
     EXPECT_TRUE(LMO_LoadTempTexture(57, "TEX_LOADINGBACK"));
     EXPECT_STREQ(LMO_CurrentCID, "TEX_LOADINGBACK");
@@ -522,4 +537,4 @@ TEST_F(LmoTest, TemporaryTexturesReadTheirEntry)
     EXPECT_FALSE(LMO_LoadTempTexture(58, "TEX_LOADINGBAR"));
 }
 
-}  // namespace
+} // namespace

@@ -43,7 +43,7 @@ bool Same(const std::string& got, const std::string& expected, const char* what)
     return false;
 }
 
-}  // namespace
+} // namespace
 
 TEST(Log, HeadAndEntryForms)
 {
@@ -56,14 +56,17 @@ TEST(Log, HeadAndEntryForms)
         LOG_NewLine();
         LOG_Close(true);
         std::string log = folder.Read("Log.txt");
-        std::string head = std::string(RULE) + "\n// Vortamble Log Created" + RULE + "\n\n" + "03:07.25 : Vortamble v1.19.0 (Tarnwick)\n";
+        std::string head = std::string(RULE) + "\n// Vortamble Log Created" + RULE + "\n\n" +
+                           "03:07.25 : Vortamble v1.19.0 (Tarnwick)\n";
         std::string tail = "03:07.25 : plain 1\n"
                            "\n*************************** \\/ FATAL \\/ ***************************\n"
                            "03:07.25 : refused x"
                            "\n*************************** /\\ FATAL /\\ ***************************\n" +
-                           std::string(RULE) + "\n// Section" + RULE + "\n\n" + "\n" + RULE + "\n// Closing Log" + RULE + "\n\n";
+                           std::string(RULE) + "\n// Section" + RULE + "\n\n" + "\n" + RULE +
+                           "\n// Closing Log" + RULE + "\n\n";
         bool ok = Same(log.substr(0, head.size()), head, "head");
-        ok = Same(log.size() >= tail.size() ? log.substr(log.size() - tail.size()) : log, tail, "entries") && ok;
+        ok = Same(log.size() >= tail.size() ? log.substr(log.size() - tail.size()) : log, tail, "entries") &&
+             ok;
         return ok;
     });
 }
@@ -71,7 +74,7 @@ TEST(Log, HeadAndEntryForms)
 TEST(Log, EntryLimit)
 {
     InFreshProcess([](TempFolder& folder) {
-        LOG_Reopen();   // one entry: the "Log Continued" banner
+        LOG_Reopen(); // one entry: the "Log Continued" banner
         for (int i = 2; i <= 1001; i++)
             LOG_Print("e%d", i);
         LOG_Close(true);
@@ -83,7 +86,8 @@ TEST(Log, EntryLimit)
             fprintf(stderr, "the 999th entry is missing\n");
             ok = false;
         }
-        if (log.size() < limit.size() || log.substr(log.size() - limit.size()) != limit || log.find("e1000") != std::string::npos)
+        if (log.size() < limit.size() || log.substr(log.size() - limit.size()) != limit ||
+            log.find("e1000") != std::string::npos)
         {
             fprintf(stderr, "the log does not end with the limit line after entry 999:\n%s\n",
                     log.substr(log.size() > 200 ? log.size() - 200 : 0).c_str());
@@ -130,7 +134,8 @@ TEST(Log, MemoryLogAndClipboard)
         LOG_Print("after the copy");
         std::string log = folder.Read("Log.txt");
         ok = Same(record.clipboard, log, "clipboard") && ok;
-        for (const char* expected : { "Tester allocated 10 bytes at ", "Tester freed ", "Tester : Cannot free NULL memory" })
+        for (const char* expected :
+             { "Tester allocated 10 bytes at ", "Tester freed ", "Tester : Cannot free NULL memory" })
             if (log.find(expected) == std::string::npos)
             {
                 fprintf(stderr, "missing: %s\n", expected);
@@ -148,7 +153,7 @@ TEST(Log, MemoryLogAndClipboard)
 TEST(Log, ClipboardOutOfReachReopensTheLog)
 {
     InFreshProcess([](TempFolder& folder) {
-        SYS_UseRecorder(nullptr);   // no recorder and no video driver: no clipboard
+        SYS_UseRecorder(nullptr); // no recorder and no video driver: no clipboard
         LOG_Open();
         bool ok = true;
         if (LOG_CopyToClipboard() || !LOG_IsOpen())
@@ -158,8 +163,11 @@ TEST(Log, ClipboardOutOfReachReopensTheLog)
         }
         LOG_Close(false);
         std::string log = folder.Read("Log.txt");
-        std::string expected = std::string(RULE) + "\n// Log Continued" + RULE + "\n\n00:00.00 : Couldn't open clipboard\n";
-        return Same(log.substr(log.size() > expected.size() ? log.size() - expected.size() : 0), expected, "reopened log") && ok;
+        std::string expected =
+            std::string(RULE) + "\n// Log Continued" + RULE + "\n\n00:00.00 : Couldn't open clipboard\n";
+        return Same(log.substr(log.size() > expected.size() ? log.size() - expected.size() : 0), expected,
+                    "reopened log") &&
+               ok;
     });
 }
 
@@ -171,11 +179,9 @@ TEST(Log, ClockText)
         const char* hundredths;
         const char* whole;
     } cases[] = {
-        { 0.0f, "00:00.00", "0:00" },
-        { 187.25f, "03:07.25", "3:07" },
-        { 59.996f, "01:00.00", "0:59" },   // rounding to hundredths carries into the minutes
-        { 6000.5f, "100:00.50", "100:00" },
-        { -3.0f, "00:00.00", "0:00" },
+        { 0.0f, "00:00.00", "0:00" },       { 187.25f, "03:07.25", "3:07" },
+        { 59.996f, "01:00.00", "0:59" }, // rounding to hundredths carries into the minutes
+        { 6000.5f, "100:00.50", "100:00" }, { -3.0f, "00:00.00", "0:00" },
     };
     float saved = TIME_RealTime;
     for (const Case& c : cases)

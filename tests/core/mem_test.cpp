@@ -11,7 +11,7 @@ TEST(FrameMemory, BlockBoundaries)
     MEM_F_Init();
     MEM_F_Reset();
     unsigned char* whole = (unsigned char*)MEM_F_Alloc(1023);
-    EXPECT_NE(whole, nullptr);   // 1023 bytes fit an empty block
+    EXPECT_NE(whole, nullptr); // 1023 bytes fit an empty block
     EXPECT_EQ(MEM_F_Alloc(1024), nullptr);
     EXPECT_EQ(MEM_F_Alloc(5000), nullptr);
     EXPECT_EQ(MEM_F_Alloc(0), nullptr);
@@ -23,7 +23,7 @@ TEST(FrameMemory, BlockBoundaries)
     ASSERT_NE(a, nullptr);
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(a, whole);                 // the first block again
-    EXPECT_TRUE(b < a || b >= a + 1024);  // the second one came from another block
+    EXPECT_TRUE(b < a || b >= a + 1024); // the second one came from another block
 }
 
 TEST(FrameMemory, StartsAreAlignedAndBlocksReused)
@@ -39,7 +39,7 @@ TEST(FrameMemory, StartsAreAlignedAndBlocksReused)
         EXPECT_EQ((uintptr_t)p % 16, 0u) << size;
         first.push_back(p);
     }
-    for (size_t i = 0; i < first.size(); i++)   // requests never overlap
+    for (size_t i = 0; i < first.size(); i++) // requests never overlap
         for (size_t j = i + 1; j < first.size(); j++)
         {
             unsigned char* x = (unsigned char*)first[i];
@@ -77,6 +77,6 @@ TEST(TrackedMemory, CopiesAndCounts)
     MEM_Free(narrow, "test");
     MEM_Free(wide, "test");
     MEM_Free(zeroed, nullptr);
-    MEM_Free(nullptr, "test");   // frees nothing
+    MEM_Free(nullptr, "test"); // frees nothing
     EXPECT_EQ(MEM_LiveBlocks(), before);
 }

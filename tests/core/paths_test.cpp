@@ -33,7 +33,7 @@ struct PathsTest : ::testing::Test
     void TearDown() override { std::filesystem::current_path(savedCurrent); }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(PathsTest, InstallFolderIsTheProgramsFolderWithTheArchive)
 {
@@ -48,7 +48,9 @@ TEST_F(PathsTest, InstallFolderIsTheProgramsFolderWithTheArchive)
     EXPECT_EQ(std::u16string(APP_InstallDir), Wide(std::filesystem::current_path().string()));
 
     // With it: the program's folder, which becomes current.
-    { std::ofstream made(archive); }
+    {
+        std::ofstream made(archive);
+    }
     APP_FindInstallDir();
     std::filesystem::remove(archive);
     EXPECT_EQ(std::u16string(APP_InstallDir), Wide(own));
@@ -61,7 +63,7 @@ TEST_F(PathsTest, DataFolderIsMadeUnderTheDataHome)
     std::string expected = home.Join("share/Tarnwick/Vortamble");
     EXPECT_EQ(std::u16string(APP_DataDir), Wide(expected));
     EXPECT_TRUE(std::filesystem::is_directory(expected));
-    EXPECT_FALSE(std::filesystem::exists(expected + "/Vortamble"));   // the write test leaves nothing
+    EXPECT_FALSE(std::filesystem::exists(expected + "/Vortamble")); // the write test leaves nothing
 }
 
 TEST_F(PathsTest, DataFolderFallsBackToTheInstallFolder)

@@ -32,13 +32,13 @@ struct RegTest : ::testing::Test
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(RegTest, KeyFileIsMadeInTheConfigFolder)
 {
     EXPECT_TRUE(std::filesystem::is_regular_file(config.Join("Tarnwick/Vortamble/Registry.txt")));
     SYS_RegClose();
-    EXPECT_FALSE(REG_WriteDWORD("C01", 1));   // no key: writes and reads fail
+    EXPECT_FALSE(REG_WriteDWORD("C01", 1)); // no key: writes and reads fail
     int value = 5;
     EXPECT_FALSE(REG_ReadDWORD("C01", &value));
     EXPECT_EQ(value, 5);
@@ -56,7 +56,7 @@ TEST_F(RegTest, WideStringsAreDecimalCodeLists)
         { u"AB", "2 65 66" },
         { u"", "0" },
         { u"\u20AC\u00E9", "2 8364 233" },
-        { u"ABCDEFGHIJKLMNOPQRSTUVWXYZ01234", nullptr },   // the editor's level name, 31 characters
+        { u"ABCDEFGHIJKLMNOPQRSTUVWXYZ01234", nullptr }, // the editor's level name, 31 characters
     };
     for (const Case& c : cases)
     {
@@ -71,7 +71,7 @@ TEST_F(RegTest, WideStringsAreDecimalCodeLists)
         EXPECT_TRUE(REG_ReadWString("EdName", out, 31));
         EXPECT_EQ(std::u16string(out), c.text);
     }
-    std::u16string tooLong(300, u'\u20AC');   // would not read back whole
+    std::u16string tooLong(300, u'\u20AC'); // would not read back whole
     EXPECT_FALSE(REG_WriteWString("EdName", tooLong.c_str()));
 }
 
@@ -83,15 +83,15 @@ TEST_F(RegTest, MalformedWideStringsLeaveTheOutputUnchanged)
         bool ok;
         std::u16string result;
     } cases[] = {
-        { std::string("3 65 66\0", 8), false, u"keep" },   // fewer codes than its count
+        { std::string("3 65 66\0", 8), false, u"keep" }, // fewer codes than its count
         { std::string("", 0), false, u"keep" },
         { std::string("\0", 1), false, u"keep" },
         { std::string("x 65", 4), false, u"keep" },
         { std::string("-1 65", 5), false, u"keep" },
         { std::string("2 65 x", 6), false, u"keep" },
-        { std::string(1023, '7'), false, u"keep" },        // a count too big for the text
-        { std::string(1024, ' '), false, u"keep" },        // longer than the reader takes
-        { std::string("2 65 66", 7), true, u"AB" },        // no NUL stored: still read with its end
+        { std::string(1023, '7'), false, u"keep" },          // a count too big for the text
+        { std::string(1024, ' '), false, u"keep" },          // longer than the reader takes
+        { std::string("2 65 66", 7), true, u"AB" },          // no NUL stored: still read with its end
         { std::string("3 65 66 67 junk", 15), true, u"AB" }, // cut to the limit
     };
     for (const Case& c : cases)
@@ -119,10 +119,10 @@ TEST_F(RegTest, NumbersBooleansAndFloats)
     EXPECT_EQ(flag, 1);
     flag = 7;
     EXPECT_FALSE(REG_ReadBool("Absent", &flag));
-    EXPECT_EQ(flag, 7);   // kept on failure
+    EXPECT_EQ(flag, 7); // kept on failure
 
     PutText("GameSpeed", "text of more than four bytes");
-    EXPECT_FALSE(REG_ReadDWORD("GameSpeed", &number));   // not a DWORD
+    EXPECT_FALSE(REG_ReadDWORD("GameSpeed", &number)); // not a DWORD
 
     struct FloatCase
     {
@@ -134,7 +134,7 @@ TEST_F(RegTest, NumbersBooleansAndFloats)
         { "-2.5", true, -2.5f },
         { "speed", false, 9.0f },
         { std::string(63, '1').replace(0, 2, "0."), true, 0.11111111f },
-        { std::string(64, '1'), false, 9.0f },   // fills the buffer with no room for its end
+        { std::string(64, '1'), false, 9.0f }, // fills the buffer with no room for its end
     };
     for (const FloatCase& c : floats)
     {
@@ -145,7 +145,7 @@ TEST_F(RegTest, NumbersBooleansAndFloats)
     }
 
     unsigned char small[2];
-    EXPECT_FALSE(REG_ReadData("GameSpeed", small, sizeof small));   // longer than the buffer
+    EXPECT_FALSE(REG_ReadData("GameSpeed", small, sizeof small)); // longer than the buffer
 }
 
 TEST_F(RegTest, ValuesSurviveReopening)
@@ -154,7 +154,7 @@ TEST_F(RegTest, ValuesSurviveReopening)
     ASSERT_TRUE(REG_WriteWString("Odd name %\n", u"x y"));
     unsigned char binary[] = { 0, 255, '%', '\n', ' ' };
     ASSERT_TRUE(SYS_RegWrite("Blob", SYS_REG_BINARY, binary, sizeof binary));
-    ASSERT_TRUE(REG_WriteDWORD("c01", 0));   // names are compared without case
+    ASSERT_TRUE(REG_WriteDWORD("c01", 0)); // names are compared without case
 
     SYS_RegClose();
     ASSERT_TRUE(REG_Create(APP_REGISTRY_KEY));
@@ -173,7 +173,7 @@ TEST_F(RegTest, ValuesSurviveReopening)
     EXPECT_EQ(memcmp(back, binary, sizeof binary), 0);
 
     for (const auto& entry : std::filesystem::directory_iterator(config.Join("Tarnwick/Vortamble")))
-        EXPECT_EQ(entry.path().filename(), "Registry.txt");   // no temporary file left behind
+        EXPECT_EQ(entry.path().filename(), "Registry.txt"); // no temporary file left behind
 }
 
 TEST_F(RegTest, GarbageInTheFileIsSkipped)
@@ -189,7 +189,8 @@ TEST_F(RegTest, GarbageInTheFileIsSkipped)
                                       "expand_sz EdName 2%2065%2066%00\r\n"
                                       "binary Many a b c d\n"
                                       "sz \xFF\xFE x\n") +
-                          std::string("\0\0binary Z 00\n", 14) + std::string(100000, 'q') + "\n" + "dword PlayLevel -4";
+                          std::string("\0\0binary Z 00\n", 14) + std::string(100000, 'q') + "\n" +
+                          "dword PlayLevel -4";
     config.Write("Tarnwick/Vortamble/Registry.txt", garbage);
     ASSERT_TRUE(REG_Create(APP_REGISTRY_KEY));
     int number = 0;

@@ -50,8 +50,7 @@ struct TempFolder
 };
 
 // Copies a wide path into one of the program's fixed path buffers.
-template <size_t N>
-inline void SetWidePath(char16_t (&out)[N], const std::u16string& path)
+template <size_t N> inline void SetWidePath(char16_t (&out)[N], const std::u16string& path)
 {
     size_t n = path.size() < N - 1 ? path.size() : N - 1;
     for (size_t i = 0; i < n; i++)

@@ -17,8 +17,7 @@
 #include <string>
 #include <unistd.h>
 
-namespace
-{
+namespace {
 
 // The fixed clock is chosen once per process, so each case runs in a fresh child process of this
 // test program with VORTAMBLE_FIXED_MS=1. Every TIME_Update moves the clock 1 ms; Pass(n) moves
@@ -65,27 +64,27 @@ void RunInChild(void (*body)(Checks&))
     _exit(check.failures == 0 ? 0 : 1);
 }
 
-#define EXPECT_CHILD_PASSES(body)                                                                                \
-    do                                                                                                           \
-    {                                                                                                            \
-        GTEST_FLAG_SET(death_test_style, "threadsafe");                                                          \
-        EXPECT_EXIT(RunInChild(body), ::testing::ExitedWithCode(0), "");                                         \
+#define EXPECT_CHILD_PASSES(body)                                                                            \
+    do                                                                                                       \
+    {                                                                                                        \
+        GTEST_FLAG_SET(death_test_style, "threadsafe");                                                      \
+        EXPECT_EXIT(RunInChild(body), ::testing::ExitedWithCode(0), "");                                     \
     } while (0)
 
 void DueRule(Checks& check)
 {
     struct Row
     {
-        int intervals[4];     // ms between passes (0 ends the row)
+        int intervals[4]; // ms between passes (0 ends the row)
         bool due[4];
-        float frameMs;        // of the last pass, which is due
+        float frameMs; // of the last pass, which is due
     };
     static const Row rows[] = {
-        {{4, 4, 2, 0}, {false, false, true}, 10.0f},
-        {{9, 1, 0, 0}, {false, true}, 10.0f},
-        {{10, 0, 0, 0}, {true}, 10.0f},
-        {{3, 3, 3, 8}, {false, false, false, true}, 17.0f},
-        {{37, 0, 0, 0}, {true}, 37.0f},
+        { { 4, 4, 2, 0 }, { false, false, true }, 10.0f },
+        { { 9, 1, 0, 0 }, { false, true }, 10.0f },
+        { { 10, 0, 0, 0 }, { true }, 10.0f },
+        { { 3, 3, 3, 8 }, { false, false, false, true }, 17.0f },
+        { { 37, 0, 0, 0 }, { true }, 37.0f },
     };
     for (const Row& row : rows)
     {
@@ -109,7 +108,7 @@ void FirstIntervalAndStalls(Checks& check)
 
 void SmoothingAndResync(Checks& check)
 {
-    ResetAndFirstFrame();                       // 1 of the 10 unsmoothed frames
+    ResetAndFirstFrame(); // 1 of the 10 unsmoothed frames
     for (int i = 0; i < 9; i++)
         Pass(20);
     check(Near(TIME_FrameSeconds, 0.020f), "the first ten frames take their own time");
@@ -132,7 +131,8 @@ void GameAndRealTime(Checks& check)
     check(Near(TIME_GameTime, 0.1f + 0.01f), "game time sums game seconds");
     check(Near(TIME_RealTime - realBefore, 0.02f), "real time sums real seconds");
     TIME_Reset();
-    check(TIME_Scale == 1.0f && TIME_GameTime == 0.0f && TIME_GameSeconds == 0.0f && TIME_FrameSeconds == 0.0f,
+    check(TIME_Scale == 1.0f && TIME_GameTime == 0.0f && TIME_GameSeconds == 0.0f &&
+              TIME_FrameSeconds == 0.0f,
           "a reset clears the scale, game time and frame times");
     check(TIME_RealTime > realBefore, "a reset leaves the real time");
 }
@@ -177,15 +177,15 @@ void LogLines(Checks& check)
     std::string folder = mkdtemp(pattern) ? pattern : "/tmp";
     OpenLogIn(folder);
 
-    ResetAndFirstFrame();                       // the first frame's cap is logged too
+    ResetAndFirstFrame(); // the first frame's cap is logged too
     for (int i = 0; i < 60; i++)
         Pass(2000);
     TIME_Scale = 0.0f;
-    for (int i = 0; i < 4000; i++)              // 40 s at scale 0
+    for (int i = 0; i < 4000; i++) // 40 s at scale 0
         Pass(10);
     check(TIME_GameSeconds == 0.0f, "scale 0 gives no game seconds");
     TIME_Scale = 1.0f;
-    for (int i = 0; i < 3100; i++)              // 31 s of game time
+    for (int i = 0; i < 3100; i++) // 31 s of game time
         Pass(10);
     LOG_Close(false);
 
@@ -199,9 +199,27 @@ void LogLines(Checks& check)
 
 } // namespace
 
-TEST(TimerFixedClock, DueAtTenMilliseconds) { EXPECT_CHILD_PASSES(DueRule); }
-TEST(TimerFixedClock, FirstIntervalAndStallsAreCapped) { EXPECT_CHILD_PASSES(FirstIntervalAndStalls); }
-TEST(TimerFixedClock, SmoothingAndResync) { EXPECT_CHILD_PASSES(SmoothingAndResync); }
-TEST(TimerFixedClock, GameAndRealTime) { EXPECT_CHILD_PASSES(GameAndRealTime); }
-TEST(TimerFixedClock, OneRandomNumberPerPass) { EXPECT_CHILD_PASSES(OneRandomNumberPerPass); }
-TEST(TimerFixedClock, CapAndRateLines) { EXPECT_CHILD_PASSES(LogLines); }
+TEST(TimerFixedClock, DueAtTenMilliseconds)
+{
+    EXPECT_CHILD_PASSES(DueRule);
+}
+TEST(TimerFixedClock, FirstIntervalAndStallsAreCapped)
+{
+    EXPECT_CHILD_PASSES(FirstIntervalAndStalls);
+}
+TEST(TimerFixedClock, SmoothingAndResync)
+{
+    EXPECT_CHILD_PASSES(SmoothingAndResync);
+}
+TEST(TimerFixedClock, GameAndRealTime)
+{
+    EXPECT_CHILD_PASSES(GameAndRealTime);
+}
+TEST(TimerFixedClock, OneRandomNumberPerPass)
+{
+    EXPECT_CHILD_PASSES(OneRandomNumberPerPass);
+}
+TEST(TimerFixedClock, CapAndRateLines)
+{
+    EXPECT_CHILD_PASSES(LogLines);
+}

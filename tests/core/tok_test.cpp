@@ -17,8 +17,7 @@ struct TokTest : ::testing::Test
     void TearDown() override { TOK_End(); }
 
     // Writes items through the writer into a file and returns the file's bytes.
-    template <typename Items>
-    std::string Written(Items items, int size = 4096, bool scramble = false)
+    template <typename Items> std::string Written(Items items, int size = 4096, bool scramble = false)
     {
         std::u16string path = folder.Wide("out.txt");
         TOK_BeginWrite(path.c_str(), size);
@@ -30,18 +29,19 @@ struct TokTest : ::testing::Test
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(TokTest, KeysAreFoundWhateverTheirSpacingAndCase)
 {
-    const char* texts[] = { "#WIDTH(1024)", "#WIDTH 1024", "#width ( 1024 )", "#HEIGHT(5)\r\n\t#Width(1024) #WIDTH(9)" };
+    const char* texts[] = { "#WIDTH(1024)", "#WIDTH 1024", "#width ( 1024 )",
+                            "#HEIGHT(5)\r\n\t#Width(1024) #WIDTH(9)" };
     for (const char* text : texts)
     {
         EXPECT_TRUE(TOK_FindKey(text, "WIDTH")) << text;
         EXPECT_EQ(TOK_ReadInt(), 1024) << text;
     }
     EXPECT_FALSE(TOK_FindKey("#WIDTHX(3) WIDTH(4) # WIDTH", "WIDTH"));
-    EXPECT_EQ(TOK_ReadInt(), 0);   // nothing left to read
+    EXPECT_EQ(TOK_ReadInt(), 0); // nothing left to read
 }
 
 TEST_F(TokTest, CommaModeSplitsWords)
@@ -65,7 +65,7 @@ TEST_F(TokTest, NumbersAndBooleans)
         const char* text;
         int value;
     } ints[] = {
-        { "1024", 1024 }, { "-12abc", -12 }, { "+7", 7 }, { "abc", 0 }, { "", 0 },
+        { "1024", 1024 },           { "-12abc", -12 },           { "+7", 7 }, { "abc", 0 }, { "", 0 },
         { "99999999999", INT_MAX }, { "-99999999999", INT_MIN },
     };
     for (const IntCase& c : ints)
@@ -79,8 +79,8 @@ TEST_F(TokTest, NumbersAndBooleans)
         const char* text;
         float value;
     } floats[] = {
-        { "1.5", 1.5f }, { "-2e3", -2000.0f }, { ".25x", 0.25f }, { "3.", 3.0f }, { "abc", 0.0f },
-        { "nan", 0.0f }, { "inf", 0.0f }, { "1e99", 0.0f }, { "0x10", 0.0f }, { "-", 0.0f },
+        { "1.5", 1.5f }, { "-2e3", -2000.0f }, { ".25x", 0.25f }, { "3.", 3.0f },   { "abc", 0.0f },
+        { "nan", 0.0f }, { "inf", 0.0f },      { "1e99", 0.0f },  { "0x10", 0.0f }, { "-", 0.0f },
     };
     for (const FloatCase& c : floats)
     {
@@ -92,7 +92,8 @@ TEST_F(TokTest, NumbersAndBooleans)
     {
         const char* text;
         bool value;
-    } bools[] = { { "t", true }, { "true", true }, { "T", false }, { "false", false }, { "yes", false }, { "", false } };
+    } bools[] = { { "t", true },      { "true", true }, { "T", false },
+                  { "false", false }, { "yes", false }, { "", false } };
     for (const BoolCase& c : bools)
     {
         TOK_BeginMem(c.text, false);
@@ -103,11 +104,11 @@ TEST_F(TokTest, NumbersAndBooleans)
 TEST_F(TokTest, StringsKeepSeparatorsAndRefuseWords)
 {
     TOK_BeginMem("word \"a b(c)\nd\" next \"open", false);
-    EXPECT_EQ(TOK_ReadString(), nullptr);   // at a word: null, and the cursor stays
+    EXPECT_EQ(TOK_ReadString(), nullptr); // at a word: null, and the cursor stays
     EXPECT_STREQ(TOK_ReadWord(), "word");
     EXPECT_STREQ(TOK_ReadString(), "a b(c)\nd");
     EXPECT_STREQ(TOK_ReadWord(), "next");
-    EXPECT_STREQ(TOK_ReadString(), "open");   // the end of the text ends the string
+    EXPECT_STREQ(TOK_ReadString(), "open"); // the end of the text ends the string
     EXPECT_EQ(TOK_ReadString(), nullptr);
 }
 
@@ -136,7 +137,7 @@ TEST_F(TokTest, WideStringsRoundTripAsCodeLists)
         { u"AB", " \"\"65 66 \"" },
         { u"", " \"\"\"" },
         { u"\u20AC\u00E9x", " \"\"8364 233 120 \"" },
-        { u"ABCDEFGHIJKLMNOPQRSTUVWXYZ01234", nullptr },   // an editor level name of 31 characters
+        { u"ABCDEFGHIJKLMNOPQRSTUVWXYZ01234", nullptr }, // an editor level name of 31 characters
     };
     for (const Case& c : cases)
     {
@@ -152,9 +153,9 @@ TEST_F(TokTest, WideStringsRoundTripAsCodeLists)
         EXPECT_EQ(std::u16string(read), c.text);
     }
 
-    TOK_BeginMem("\"\"65 66\" \"caf\xE9\"", false);   // a code with no blank after it is not stored
+    TOK_BeginMem("\"\"65 66\" \"caf\xE9\"", false); // a code with no blank after it is not stored
     EXPECT_EQ(std::u16string(TOK_ReadWString()), u"A");
-    EXPECT_EQ(std::u16string(TOK_ReadWString()), u"caf\u00E9");   // plain form: Latin-1 bytes
+    EXPECT_EQ(std::u16string(TOK_ReadWString()), u"caf\u00E9"); // plain form: Latin-1 bytes
 }
 
 TEST_F(TokTest, WriterPutsABlankBeforeEveryItem)
@@ -169,11 +170,13 @@ TEST_F(TokTest, WriterPutsABlankBeforeEveryItem)
     EXPECT_EQ(bytes, " #NAME \"x y\" -3 t f");
 
     // An item that no longer fits is left out whole; the text before it is kept.
-    bytes = Written([] {
-        TOK_WriteWord("abc");
-        TOK_WriteWord("defgh");
-        TOK_WriteInt(1);
-    }, 8);
+    bytes = Written(
+        [] {
+            TOK_WriteWord("abc");
+            TOK_WriteWord("defgh");
+            TOK_WriteInt(1);
+        },
+        8);
     EXPECT_EQ(bytes, " abc 1");
 }
 
@@ -185,9 +188,11 @@ TEST_F(TokTest, FloatsAreCutNotRounded)
         int decimals;
         const char* written;
     } cases[] = {
-        { 1.5f, -1, " 1.5" },   { 2.0f, -1, " 2" },     { 0.333333f, 2, " 0.33" }, { 1.25f, -1, " 1.25" },
-        { -0.0001f, 2, " -0" }, { 3.99f, 0, " 3" },     { 100.0f, 2, " 100" },     { 0.129f, 2, " 0.12" },
-        { -7.5f, 3, " -7.5" },  { 1e30f, -1, " 1000000015047466219876688855040" },
+        { 1.5f, -1, " 1.5" },      { 2.0f, -1, " 2" },
+        { 0.333333f, 2, " 0.33" }, { 1.25f, -1, " 1.25" },
+        { -0.0001f, 2, " -0" },    { 3.99f, 0, " 3" },
+        { 100.0f, 2, " 100" },     { 0.129f, 2, " 0.12" },
+        { -7.5f, 3, " -7.5" },     { 1e30f, -1, " 1000000015047466219876688855040" },
     };
     for (const Case& c : cases)
         EXPECT_EQ(Written([&] { TOK_WriteFloat(c.value, c.decimals); }), c.written) << c.value;
@@ -211,11 +216,13 @@ TEST_F(TokTest, StartingAnotherTextSavesTheWrittenOne)
 TEST_F(TokTest, ScrambleRoundTrips)
 {
     int before = MEM_LiveBlocks();
-    std::string scrambled = Written([] {
-        TOK_WriteWord("#PLAYER");
-        TOK_WriteWString(u"Jo");
-        TOK_WriteInt(42);
-    }, 256, true);
+    std::string scrambled = Written(
+        [] {
+            TOK_WriteWord("#PLAYER");
+            TOK_WriteWString(u"Jo");
+            TOK_WriteInt(42);
+        },
+        256, true);
     ASSERT_FALSE(scrambled.empty());
     for (char c : scrambled)
         EXPECT_TRUE((unsigned char)c & 0x80);
@@ -240,11 +247,13 @@ TEST_F(TokTest, ScrambledByteThatBecomesNulKeepsTheRestOfTheText)
     // The key is what a scrambled blank XORs to; a Latin-1 character equal to it scrambles to NUL.
     unsigned char key = (unsigned char)Written([] { TOK_WriteWord(""); }, 16, true)[0] ^ ' ';
     std::string name = std::string("caf") + (char)key + "e";
-    std::string scrambled = Written([&] {
-        TOK_WriteString(name.c_str());
-        TOK_WriteInt(7);
-    }, 256, true);
-    EXPECT_EQ(scrambled.size(), name.size() + 5);   // saved whole, NUL included
+    std::string scrambled = Written(
+        [&] {
+            TOK_WriteString(name.c_str());
+            TOK_WriteInt(7);
+        },
+        256, true);
+    EXPECT_EQ(scrambled.size(), name.size() + 5); // saved whole, NUL included
 
     ASSERT_TRUE(TOK_BeginFile(folder.Wide("out.txt").c_str(), false));
     TOK_Unscramble();

@@ -38,10 +38,18 @@ TEST_F(CamTest, MatricesGoToTheDevice)
 // Looking down with up along +z: +x is to the right of the centre, +z above it.
 TEST_F(CamTest, PictureHandedness)
 {
-    struct Case { Vector world; int dx, dy; };   // sign of the screen offset from the centre
-    const Case cases[] = { { { 0, 0, 0 }, 0, 0 }, { { 10, 0, 0 }, 1, 0 }, { { -10, 0, 0 }, -1, 0 },
-                           { { 0, 0, 10 }, 0, -1 }, { { 0, 0, -10 }, 0, 1 } };
-    for (const Case& c : cases) {
+    struct Case
+    {
+        Vector world;
+        int dx, dy;
+    }; // sign of the screen offset from the centre
+    const Case cases[] = { { { 0, 0, 0 }, 0, 0 },
+                           { { 10, 0, 0 }, 1, 0 },
+                           { { -10, 0, 0 }, -1, 0 },
+                           { { 0, 0, 10 }, 0, -1 },
+                           { { 0, 0, -10 }, 0, 1 } };
+    for (const Case& c : cases)
+    {
         Vector s;
         CAM_Project(&c.world, &s);
         float dx = s.x - 400, dy = s.y - 300;
@@ -64,7 +72,8 @@ TEST_F(CamTest, PictureHandedness)
 TEST_F(CamTest, ProjectUnprojectRoundTrip)
 {
     const Vector points[] = { { 0, 0, 0 }, { 30, 0, -20 }, { -45, 5, 12 }, { 1, 100, 1 }, { 60, -2, 40 } };
-    for (const Vector& p : points) {
+    for (const Vector& p : points)
+    {
         Vector s, back;
         CAM_Project(&p, &s);
         CAM_Unproject(&s, &back);
@@ -95,4 +104,4 @@ TEST_F(CamTest, ProjectUnprojectRoundTrip)
     EXPECT_EQ(check.x, 0);
 }
 
-}  // namespace
+} // namespace

@@ -69,8 +69,9 @@ TEST(DevHeadless, PresentsThroughTheDeviceAndLogsIt)
     run.Run("", { { "VORTAMBLE_FRAMES", "300" } });
     EXPECT_EQ(run.status, 0);
     std::string log = run.Log();
-    for (const char* line : { "Desktop : ", "Testing Device : '", "Driver : '", "Logging Device Capabilities :",
-                              "  - MaxTextureWidth (", "  - MaxPixelShaderValue (", "Closing Log" })
+    for (const char* line : { "Desktop : ", "Testing Device : '", "Driver : '",
+                              "Logging Device Capabilities :", "  - MaxTextureWidth (",
+                              "  - MaxPixelShaderValue (", "Closing Log" })
         EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
     EXPECT_EQ(log.find("FATAL"), std::string::npos) << log;
 }
@@ -96,7 +97,8 @@ TEST(DevHeadless, ScreenshotHasTheBackBufferSizeOfTheConfiguredMode)
     {
         SCOPED_TRACE(c.name);
         HeadlessRun run;
-        run.Run(c.settings, { { "VORTAMBLE_FRAMES", "300" }, { "VORTAMBLE_SCREENSHOT", run.ShotPath() },
+        run.Run(c.settings, { { "VORTAMBLE_FRAMES", "300" },
+                              { "VORTAMBLE_SCREENSHOT", run.ShotPath() },
                               { "VORTAMBLE_SCREENSHOT_FRAME", c.frame } });
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.Shot(), std::make_pair(c.w, c.h));
@@ -106,7 +108,8 @@ TEST(DevHeadless, ScreenshotHasTheBackBufferSizeOfTheConfiguredMode)
 TEST(DevHeadless, ScreenshotOfAFrameNeverPresentedIsNotWritten)
 {
     HeadlessRun run;
-    run.Run("", { { "VORTAMBLE_FRAMES", "300" }, { "VORTAMBLE_SCREENSHOT", run.ShotPath() },
+    run.Run("", { { "VORTAMBLE_FRAMES", "300" },
+                  { "VORTAMBLE_SCREENSHOT", run.ShotPath() },
                   { "VORTAMBLE_SCREENSHOT_FRAME", "5000" } });
     EXPECT_EQ(run.status, 0);
     EXPECT_FALSE(fs::exists(run.ShotPath()));

@@ -49,7 +49,8 @@ struct DevTest : GfxTest
     // The fatal path puts the whole log, with its message, on the clipboard.
     bool Fatal(const char* text)
     {
-        return std::string(boxes.clipboard).find(std::string("Vortamble Report : ") + text) != std::string::npos;
+        return std::string(boxes.clipboard).find(std::string("Vortamble Report : ") + text) !=
+               std::string::npos;
     }
 };
 
@@ -114,16 +115,19 @@ TEST_F(DevTest, InitFailuresAreFatalAndLeaveNoDevice)
         const char* message;
     };
     const Case cases[] = {
-        { "display mode", &GPU_FakeRecord::displayModeResult, "DEV_Init : Could read the display mode.(SYS_E_NOTAVAILABLE)" },
-        { "adapter info", &GPU_FakeRecord::infoResult, "DEV_Init : Could not get the adpater info.(SYS_E_NOTAVAILABLE)" },
-        { "device", &GPU_FakeRecord::createDeviceResult, "Could not create the DirectX device. (SYS_E_NOTAVAILABLE)" },
+        { "display mode", &GPU_FakeRecord::displayModeResult,
+          "DEV_Init : Could read the display mode.(SYS_E_NOTAVAILABLE)" },
+        { "adapter info", &GPU_FakeRecord::infoResult,
+          "DEV_Init : Could not get the adpater info.(SYS_E_NOTAVAILABLE)" },
+        { "device", &GPU_FakeRecord::createDeviceResult,
+          "Could not create the DirectX device. (SYS_E_NOTAVAILABLE)" },
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         APP_FatalReported = 0;
         APP_Quit = 0;
-        LOG_Reopen();   // the fatal path closed it
+        LOG_Reopen(); // the fatal path closed it
         record->displayModeResult = record->infoResult = record->createDeviceResult = GPU_OK;
         (*record).*c.field = GPU_ERR_NOT_AVAILABLE;
         EXPECT_FALSE(DEV_Init());
@@ -149,11 +153,13 @@ TEST_F(DevTest, WindowSizeFollowsTheDesktop)
     {
         int dw, dh, w, h, expectW, expectH;
     } cases[] = {
-        { 1024, 768, 800, 600, 800, 600 },   { 800, 600, 800, 600, 800, 600 },   { 800, 600, 1024, 768, 800, 600 },
-        { 700, 500, 800, 600, 640, 480 },    { 600, 400, 800, 600, 320, 200 },   { 300, 200, 800, 600, 800, 600 },
-        { 320, 199, 1024, 768, 1024, 768 },  { 1024, 768, 640, 480, 800, 600 },  { 1024, 768, 1024, 768, 800, 600 },
-        { 1280, 1024, 1024, 768, 1024, 768 }, { 1280, 1024, 640, 480, 800, 600 }, { 640, 480, 640, 480, 640, 480 },
-        { 700, 500, 640, 480, 640, 480 },    { 1920, 1080, 1024, 900, 1024, 900 },
+        { 1024, 768, 800, 600, 800, 600 },  { 800, 600, 800, 600, 800, 600 },
+        { 800, 600, 1024, 768, 800, 600 },  { 700, 500, 800, 600, 640, 480 },
+        { 600, 400, 800, 600, 320, 200 },   { 300, 200, 800, 600, 800, 600 },
+        { 320, 199, 1024, 768, 1024, 768 }, { 1024, 768, 640, 480, 800, 600 },
+        { 1024, 768, 1024, 768, 800, 600 }, { 1280, 1024, 1024, 768, 1024, 768 },
+        { 1280, 1024, 640, 480, 800, 600 }, { 640, 480, 640, 480, 640, 480 },
+        { 700, 500, 640, 480, 640, 480 },   { 1920, 1080, 1024, 900, 1024, 900 },
     };
     for (const auto& c : cases)
     {
@@ -174,8 +180,14 @@ TEST_F(DevTest, TestRestoreFollowsTheCooperativeLevel)
 {
     ASSERT_TRUE(DEV_Init());
     DEV_Begin();
-    const GPU_Result script[] = { GPU_OK, GPU_ERR_DEVICE_LOST, GPU_ERR_DEVICE_LOST, GPU_ERR_DEVICE_LOST,
-                                  GPU_ERR_DEVICE_NOT_RESET, GPU_ERR_DEVICE_NOT_RESET, GPU_OK, GPU_OK,
+    const GPU_Result script[] = { GPU_OK,
+                                  GPU_ERR_DEVICE_LOST,
+                                  GPU_ERR_DEVICE_LOST,
+                                  GPU_ERR_DEVICE_LOST,
+                                  GPU_ERR_DEVICE_NOT_RESET,
+                                  GPU_ERR_DEVICE_NOT_RESET,
+                                  GPU_OK,
+                                  GPU_OK,
                                   GPU_ERR_DRIVER };
     const bool expected[] = { true, false, false, false, false, false, true, true, false };
     const uint8_t lost[] = { 0, 1, 1, 1, 1, 1, 0, 0, 1 };
@@ -220,7 +232,8 @@ TEST_F(DevTest, ClearFlagsColourAndTheHolesTest)
     };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE(testing::Message() << c.z << " " << c.r << " " << c.g << " " << c.b << " holes " << c.holes);
+        SCOPED_TRACE(testing::Message()
+                     << c.z << " " << c.r << " " << c.g << " " << c.b << " holes " << c.holes);
         CFG_TestForHoles = c.holes;
         TIME_GameTime = c.time;
         GPU_FakeClearCalls(record.get());
@@ -255,7 +268,7 @@ TEST_F(DevTest, ResetOrdersItsEffects)
     MTL_Table[mtl]->AddQuadArray(ScreenQuad);
     RS_SetRenderState(GPU_RS_FOG_ENABLE, 0);
 
-    CFG_Width = 1024;   // not strictly smaller than the desktop: 800 x 600
+    CFG_Width = 1024; // not strictly smaller than the desktop: 800 x 600
     CFG_Height = 768;
     bool flagsClearAtReset = false;
     int widthAtReset = 0;

@@ -29,15 +29,22 @@ struct FadeTest : GfxTest
 TEST_F(FadeTest, FadeOutOverOneSecond)
 {
     FX_Fade(1, 0, 1);
-    struct Step { float seconds, brightness; bool fadedOut; };
+    struct Step
+    {
+        float seconds, brightness;
+        bool fadedOut;
+    };
     const Step steps[] = { { 0.25f, 1 - (0.5f - 0.5f * cosf(0.25f * 3.14159265f)), false },
-                           { 0.25f, 0.5f, false }, { 0.5f, 0.0f, true }, { 1.0f, 0.0f, true } };
-    for (const Step& s : steps) {
+                           { 0.25f, 0.5f, false },
+                           { 0.5f, 0.0f, true },
+                           { 1.0f, 0.0f, true } };
+    for (const Step& s : steps)
+    {
         Frame(s.seconds);
         EXPECT_NEAR(FX_GetBrightness(), s.brightness, 1e-5f);
         EXPECT_EQ(FX_IsFadedOut(), s.fadedOut);
     }
-    EXPECT_EQ(FX_FadeTime, 0.0f);   // the fade has ended; the screen stays black
+    EXPECT_EQ(FX_FadeTime, 0.0f); // the fade has ended; the screen stays black
 }
 
 TEST_F(FadeTest, FadeToStartsFromTheBrightnessReached)
@@ -66,20 +73,36 @@ TEST_F(FadeTest, ClearScreenDrawsNothing)
 // at depth 0.0003; a full overlay is opaque black.
 TEST_F(FadeTest, DarkeningQuads)
 {
-    struct Case { const char* name; void (*draw)(); uint32_t colour; uint32_t src, dest; float z; };
-    const Case cases[] = {
-        { "fade", [] { FX_SetFade(0.5f); FX_DrawFade(); }, 0xFF7F7F7F, GPU_BLEND_ZERO, GPU_BLEND_INV_SRC_COLOUR, 0.0003f },
-        { "overlay", [] { FX_DrawOverlay(0.5f, 0.25f); }, 0xFF7F7F7F, GPU_BLEND_ZERO, GPU_BLEND_INV_SRC_COLOUR, 0.25f },
-        { "black overlay", [] { FX_DrawOverlay(1.0f, 0.125f); }, 0xFF000000, GPU_BLEND_ONE, GPU_BLEND_ZERO, 0.125f },
+    struct Case
+    {
+        const char* name;
+        void (*draw)();
+        uint32_t colour;
+        uint32_t src, dest;
+        float z;
     };
-    for (const Case& c : cases) {
+    const Case cases[] = {
+        { "fade",
+          [] {
+              FX_SetFade(0.5f);
+              FX_DrawFade();
+          },
+          0xFF7F7F7F, GPU_BLEND_ZERO, GPU_BLEND_INV_SRC_COLOUR, 0.0003f },
+        { "overlay", [] { FX_DrawOverlay(0.5f, 0.25f); }, 0xFF7F7F7F, GPU_BLEND_ZERO,
+          GPU_BLEND_INV_SRC_COLOUR, 0.25f },
+        { "black overlay", [] { FX_DrawOverlay(1.0f, 0.125f); }, 0xFF000000, GPU_BLEND_ONE, GPU_BLEND_ZERO,
+          0.125f },
+    };
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(c.name);
         RS_SetBlend(2);
         TEX_Bind(0, 0);
         GPU_FakeClearCalls(record.get());
         uint32_t src = 0, dest = 0;
         onCall = [&](const GPU_FakeCall& call) {
-            if (call.call == GPU_CALL_DRAW_UP) {
+            if (call.call == GPU_CALL_DRAW_UP)
+            {
                 src = record->renderState[GPU_RS_SRC_BLEND];
                 dest = record->renderState[GPU_RS_DEST_BLEND];
             }
@@ -89,7 +112,8 @@ TEST_F(FadeTest, DarkeningQuads)
         EXPECT_EQ(src, c.src);
         EXPECT_EQ(dest, c.dest);
         EXPECT_EQ(TEX_GetBound(0), TEX_SLOT_WHITE);
-        for (const PRCT_Vect& v : ScreenQuad) {
+        for (const PRCT_Vect& v : ScreenQuad)
+        {
             EXPECT_EQ(v.colour, c.colour);
             EXPECT_EQ(v.z, c.z);
         }
@@ -99,4 +123,4 @@ TEST_F(FadeTest, DarkeningQuads)
     }
 }
 
-}  // namespace
+} // namespace

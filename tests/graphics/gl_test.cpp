@@ -11,21 +11,26 @@
 
 namespace {
 
-enum { W = 64, H = 48 };
+enum
+{
+    W = 64,
+    H = 48
+};
 
 GPU_Device* g_device = nullptr;
 SDL_Window* g_window = nullptr;
 
 class GLDeviceTest : public ::testing::Test
 {
-protected:
+  protected:
     static void SetUpTestSuite()
     {
         if (g_device)
             return;
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
             return;
-        g_window = SDL_CreateWindow("gl test", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
+        g_window = SDL_CreateWindow("gl test", 0, 0, 1, 1,
+                                    SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
         GPU_Adapter* adapter = g_window ? GPU_CreateAdapter(g_window) : nullptr;
         if (adapter)
             adapter->CreateDevice(TestPresentParams(W, H, g_window), &g_device);
@@ -73,8 +78,10 @@ protected:
     void ScreenQuad(float x0, float y0, float x1, float y1, float z, uint32_t colour)
     {
         PRCT_Vect v[4] = {
-            { x0, y0, z, 0.5f, colour, 0, 0 }, { x1, y0, z, 0.5f, colour, 1, 0 },
-            { x0, y1, z, 0.5f, colour, 0, 1 }, { x1, y1, z, 0.5f, colour, 1, 1 },
+            { x0, y0, z, 0.5f, colour, 0, 0 },
+            { x1, y0, z, 0.5f, colour, 1, 0 },
+            { x0, y1, z, 0.5f, colour, 0, 1 },
+            { x1, y1, z, 0.5f, colour, 1, 1 },
         };
         g_device->SetVertexFormat(PRCT_FORMAT);
         ASSERT_EQ(g_device->DrawPrimitiveUP(GPU_PT_TRIANGLE_STRIP, 2, v, sizeof(PRCT_Vect)), GPU_OK);
@@ -92,12 +99,12 @@ protected:
     std::vector<GPU_Texture*> textures;
 };
 
-#define EXPECT_RGB(p, r, g, b, tol)                 \
-    do                                              \
-    {                                               \
-        EXPECT_NEAR((p)[0], (r), (tol)) << "red";   \
-        EXPECT_NEAR((p)[1], (g), (tol)) << "green"; \
-        EXPECT_NEAR((p)[2], (b), (tol)) << "blue";  \
+#define EXPECT_RGB(p, r, g, b, tol)                                                                          \
+    do                                                                                                       \
+    {                                                                                                        \
+        EXPECT_NEAR((p)[0], (r), (tol)) << "red";                                                            \
+        EXPECT_NEAR((p)[1], (g), (tol)) << "green";                                                          \
+        EXPECT_NEAR((p)[2], (b), (tol)) << "blue";                                                           \
     } while (0)
 
 TEST_F(GLDeviceTest, ClearFillsTheViewportOnlyAndReadsBackTopRowFirst)
@@ -141,7 +148,7 @@ TEST_F(GLDeviceTest, AlphaBlendingMixesByTheTexturesAlpha)
     g_device->SetRenderState(GPU_RS_SRC_BLEND, GPU_BLEND_SRC_ALPHA);
     g_device->SetRenderState(GPU_RS_DEST_BLEND, GPU_BLEND_INV_SRC_ALPHA);
     g_device->SetTexture(0, Texture(2, 2, 0, 0, 255, 128, GPU_FORMAT_ARGB8));
-    ScreenQuad(0, 0, W, H, 0.5f, 0xFF7F7F7F);   // alpha: texture 128 x vertex 1.0
+    ScreenQuad(0, 0, W, H, 0.5f, 0xFF7F7F7F); // alpha: texture 128 x vertex 1.0
     auto px = Read();
     EXPECT_RGB(At(px, 30, 30), 127, 0, 127, 3);
 }
@@ -162,10 +169,10 @@ TEST_F(GLDeviceTest, OpaqueTextureFormatIgnoresStoredAlpha)
 TEST_F(GLDeviceTest, DepthTestWritesAndClearIgnoresTheWriteSwitch)
 {
     g_device->Clear(GPU_CLEAR_TARGET | GPU_CLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
-    ScreenQuad(0, 0, W, H, 0.2f, 0xFF007F00);     // green, near
-    ScreenQuad(0, 0, 32, H, 0.6f, 0xFF7F0000);    // red, far: hidden
+    ScreenQuad(0, 0, W, H, 0.2f, 0xFF007F00);  // green, near
+    ScreenQuad(0, 0, 32, H, 0.6f, 0xFF7F0000); // red, far: hidden
     g_device->SetRenderState(GPU_RS_DEPTH_TEST, 0);
-    ScreenQuad(32, 0, W, H, 0.6f, 0xFF00007F);    // blue, far, no depth test: drawn
+    ScreenQuad(32, 0, W, H, 0.6f, 0xFF00007F); // blue, far, no depth test: drawn
     auto px = Read();
     EXPECT_RGB(At(px, 10, 10), 0, 254, 0, 2);
     EXPECT_RGB(At(px, 50, 10), 0, 0, 254, 2);
@@ -173,8 +180,8 @@ TEST_F(GLDeviceTest, DepthTestWritesAndClearIgnoresTheWriteSwitch)
     g_device->SetRenderState(GPU_RS_DEPTH_TEST, 1);
     g_device->SetRenderState(GPU_RS_DEPTH_WRITE, 0);
     g_device->Clear(GPU_CLEAR_TARGET | GPU_CLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
-    ScreenQuad(0, 0, W, H, 0.2f, 0xFF007F00);     // near, but writes no depth
-    ScreenQuad(0, 0, W, H, 0.6f, 0xFF7F0000);     // far: passes against the cleared 1.0
+    ScreenQuad(0, 0, W, H, 0.2f, 0xFF007F00); // near, but writes no depth
+    ScreenQuad(0, 0, W, H, 0.6f, 0xFF7F0000); // far: passes against the cleared 1.0
     px = Read();
     EXPECT_RGB(At(px, 10, 10), 254, 0, 0, 2);
 }
@@ -199,9 +206,11 @@ TEST_F(GLDeviceTest, CullingRemovesCounterClockwiseTriangles)
     g_device->Clear(GPU_CLEAR_TARGET | GPU_CLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
     g_device->SetVertexFormat(PRCT_FORMAT);
     // Clockwise on screen (y grows downwards): kept. Its mirror image: removed.
-    PRCT_Vect cw[3] = { { 2, 2, 0.5f, 0.5f, 0xFF7F7F7F, 0, 0 }, { 30, 2, 0.5f, 0.5f, 0xFF7F7F7F, 0, 0 },
+    PRCT_Vect cw[3] = { { 2, 2, 0.5f, 0.5f, 0xFF7F7F7F, 0, 0 },
+                        { 30, 2, 0.5f, 0.5f, 0xFF7F7F7F, 0, 0 },
                         { 2, 40, 0.5f, 0.5f, 0xFF7F7F7F, 0, 0 } };
-    PRCT_Vect ccw[3] = { { 34, 2, 0.5f, 0.5f, 0xFF7F7F7F, 0, 0 }, { 34, 40, 0.5f, 0.5f, 0xFF7F7F7F, 0, 0 },
+    PRCT_Vect ccw[3] = { { 34, 2, 0.5f, 0.5f, 0xFF7F7F7F, 0, 0 },
+                         { 34, 40, 0.5f, 0.5f, 0xFF7F7F7F, 0, 0 },
                          { 62, 2, 0.5f, 0.5f, 0xFF7F7F7F, 0, 0 } };
     ASSERT_EQ(g_device->DrawPrimitiveUP(GPU_PT_TRIANGLE_LIST, 1, cw, sizeof(PRCT_Vect)), GPU_OK);
     ASSERT_EQ(g_device->DrawPrimitiveUP(GPU_PT_TRIANGLE_LIST, 1, ccw, sizeof(PRCT_Vect)), GPU_OK);
@@ -229,7 +238,7 @@ TEST_F(GLDeviceTest, WorldQuadsAreLitByTheDirectionalLightAndDepthTested)
     light.type = GPU_LIGHT_DIRECTIONAL;
     light.diffuse[0] = light.diffuse[1] = light.diffuse[2] = 0.6f;
     light.ambient[0] = light.ambient[1] = light.ambient[2] = 0.15f;
-    light.direction[2] = 1.0f;   // travelling away from the viewer, onto quads that face it
+    light.direction[2] = 1.0f; // travelling away from the viewer, onto quads that face it
     light.range = 10000.0f;
     ASSERT_EQ(g_device->SetLight(0, light), GPU_OK);
     ASSERT_EQ(g_device->EnableLight(0, true), GPU_OK);
@@ -242,7 +251,7 @@ TEST_F(GLDeviceTest, WorldQuadsAreLitByTheDirectionalLightAndDepthTested)
     };
     PNCT_Vect nearQuad[4], farQuad[4];
     quad(-1, 0, 0.3f, 0xFF7F7F7F, nearQuad);
-    quad(-1, 1, 0.7f, 0xFF00007F, farQuad);   // the right half shows; the left is behind
+    quad(-1, 1, 0.7f, 0xFF00007F, farQuad); // the right half shows; the left is behind
     g_device->SetVertexFormat(PNCT_FORMAT);
     ASSERT_EQ(g_device->DrawPrimitiveUP(GPU_PT_TRIANGLE_STRIP, 2, nearQuad, sizeof(PNCT_Vect)), GPU_OK);
     ASSERT_EQ(g_device->DrawPrimitiveUP(GPU_PT_TRIANGLE_STRIP, 2, farQuad, sizeof(PNCT_Vect)), GPU_OK);
@@ -266,8 +275,10 @@ TEST_F(GLDeviceTest, IndexedDrawsFromBuffersAndRefusesIndicesOutOfRange)
     ASSERT_EQ(g_device->CreateIndexBuffer(6 * 2, &ib), GPU_OK);
     void* data = nullptr;
     ASSERT_EQ(g_device->LockVertexBuffer(vb, &data), GPU_OK);
-    PRCT_Vect v[4] = { { 0, 0, 0.5f, 0.5f, 0xFF7F0000, 0, 0 }, { 64, 0, 0.5f, 0.5f, 0xFF7F0000, 0, 0 },
-                       { 0, 48, 0.5f, 0.5f, 0xFF7F0000, 0, 0 }, { 64, 48, 0.5f, 0.5f, 0xFF7F0000, 0, 0 } };
+    PRCT_Vect v[4] = { { 0, 0, 0.5f, 0.5f, 0xFF7F0000, 0, 0 },
+                       { 64, 0, 0.5f, 0.5f, 0xFF7F0000, 0, 0 },
+                       { 0, 48, 0.5f, 0.5f, 0xFF7F0000, 0, 0 },
+                       { 64, 48, 0.5f, 0.5f, 0xFF7F0000, 0, 0 } };
     memcpy(data, v, sizeof v);
     g_device->UnlockVertexBuffer(vb);
     ASSERT_EQ(g_device->LockIndexBuffer(ib, &data), GPU_OK);
@@ -297,7 +308,7 @@ TEST_F(GLDeviceTest, ResetChangesTheBackBufferSizeInTheMiddleOfAScene)
     ASSERT_EQ(g_device->ReadBackBuffer(px.data(), 32, 16), GPU_OK);
     EXPECT_RGB(&px[(15 * 32 + 31) * 4], 0, 255, 0, 0);
     EXPECT_EQ(g_device->ReadBackBuffer(px.data(), W, H), GPU_ERR_INVALID_CALL);
-    EXPECT_EQ(g_device->EndScene(), GPU_OK);   // the scene begun before the reset is still open
+    EXPECT_EQ(g_device->EndScene(), GPU_OK); // the scene begun before the reset is still open
     EXPECT_EQ(g_device->BeginScene(), GPU_OK);
 }
 
@@ -309,7 +320,8 @@ TEST_F(GLDeviceTest, TexturesLargerThanTheDriverAllowsAreRefused)
     EXPECT_EQ(caps.maxActiveLights, GPU_MAX_LIGHTS);
     uint8_t px[4] = { 0 };
     GPU_Texture* t = nullptr;
-    EXPECT_EQ(g_device->CreateTexture(caps.maxTextureWidth + 1, 1, GPU_FORMAT_ARGB8, px, &t), GPU_ERR_INVALID_CALL);
+    EXPECT_EQ(g_device->CreateTexture(caps.maxTextureWidth + 1, 1, GPU_FORMAT_ARGB8, px, &t),
+              GPU_ERR_INVALID_CALL);
     EXPECT_EQ(t, nullptr);
     EXPECT_EQ(g_device->CreateTexture(1, 1, GPU_FORMAT_RGB8, px, &t), GPU_ERR_INVALID_CALL);
 }

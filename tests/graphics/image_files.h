@@ -24,8 +24,8 @@ inline void Put32(Bytes& b, size_t at, uint32_t v)
 }
 
 // A BMP with a 40-byte (or longer) info header; rows given bottom row first as stored.
-inline Bytes MakeBMP(int width, int height, int bits, uint32_t compression, const Bytes& extra, const Bytes& pixels,
-              uint32_t headerSize = 40)
+inline Bytes MakeBMP(int width, int height, int bits, uint32_t compression, const Bytes& extra,
+                     const Bytes& pixels, uint32_t headerSize = 40)
 {
     Bytes b(14 + headerSize, 0);
     b[0] = 'B';
@@ -69,18 +69,19 @@ inline void PngFlush(png_structp) {}
 
 // rows: packed rows as the colour type and depth store them, top first.
 inline Bytes MakePNG(int width, int height, int colourType, int depth, const Bytes& rows,
-              const std::vector<png_color>& palette = {}, const Bytes& transparency = {})
+                     const std::vector<png_color>& palette = {}, const Bytes& transparency = {})
 {
     Bytes out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
+    if (setjmp(png_jmpbuf(png)))
+    {
         png_destroy_write_struct(&png, &info);
         return {};
     }
     png_set_write_fn(png, &out, PngWrite, PngFlush);
-    png_set_IHDR(png, info, width, height, depth, colourType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, width, height, depth, colourType, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (!palette.empty())
         png_set_PLTE(png, info, palette.data(), (int)palette.size());
     if (!transparency.empty())
@@ -111,7 +112,8 @@ inline Bytes MakeJPEG(int width, int height, bool grey, const Bytes& pixels)
     jpeg_set_quality(&cinfo, 95, TRUE);
     jpeg_start_compress(&cinfo, TRUE);
     int stride = width * cinfo.input_components;
-    while (cinfo.next_scanline < cinfo.image_height) {
+    while (cinfo.next_scanline < cinfo.image_height)
+    {
         JSAMPROW row = (JSAMPROW)(pixels.data() + cinfo.next_scanline * stride);
         jpeg_write_scanlines(&cinfo, &row, 1);
     }

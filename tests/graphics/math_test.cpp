@@ -40,15 +40,16 @@ TEST(MathRandom, SequenceFromStateOne)
 
 TEST(MathRandom, RandIntRanges)
 {
-    struct Case { int base, range; std::set<int> values; };
-    const Case cases[] = {
-        { 5, 0, { 5 } },
-        { 5, -3, { 3, 4, 5 } },
-        { 5, 3, { 5, 6, 7 } },
-        { -2, 1, { -2 } },
-        { 0, 2, { 0, 1 } },
+    struct Case
+    {
+        int base, range;
+        std::set<int> values;
     };
-    for (const Case& c : cases) {
+    const Case cases[] = {
+        { 5, 0, { 5 } }, { 5, -3, { 3, 4, 5 } }, { 5, 3, { 5, 6, 7 } }, { -2, 1, { -2 } }, { 0, 2, { 0, 1 } },
+    };
+    for (const Case& c : cases)
+    {
         MATH_SetRandState(1);
         std::set<int> seen;
         for (int i = 0; i < 2000; i++)
@@ -65,7 +66,8 @@ TEST(MathRandom, RandFloatAndChance)
 {
     MATH_SetRandState(1);
     float low = 1.0f, high = 0.0f;
-    for (int i = 0; i < 5000; i++) {
+    for (int i = 0; i < 5000; i++)
+    {
         float f = MATH_RandFloat(0.0f, 1.0f);
         low = std::min(low, f);
         high = std::max(high, f);
@@ -79,7 +81,8 @@ TEST(MathRandom, RandFloatAndChance)
     EXPECT_FLOAT_EQ(MATH_RandFloat(10.0f, 4.0f), 10.0f + 4.0f * (41.0f / 32767.0f));
 
     int hits0 = 0, hits100 = 0, hits50 = 0;
-    for (int i = 0; i < 2000; i++) {
+    for (int i = 0; i < 2000; i++)
+    {
         hits0 += MATH_Chance(0);
         hits100 += MATH_Chance(100);
         hits50 += MATH_Chance(50);
@@ -97,7 +100,8 @@ TEST(MathRandom, RandomVectorHasTheLength)
     RandomVector(&v, 2.5f);
     EXPECT_NEAR(VEC_Length(&v), 2.5f, 1e-5f);
     // The components come from three numbers in x, y, z order: 41, 18467, 6334.
-    Vector expected = { (float)((41 & 0xfff) - 2048), (float)((18467 & 0xfff) - 2048), (float)((6334 & 0xfff) - 2048) };
+    Vector expected = { (float)((41 & 0xfff) - 2048), (float)((18467 & 0xfff) - 2048),
+                        (float)((6334 & 0xfff) - 2048) };
     VEC_SetLength(&expected, 2.5f);
     ExpectVec(v, expected.x, expected.y, expected.z);
 }
@@ -106,7 +110,10 @@ TEST(MathRandom, RandomVectorHasTheLength)
 
 TEST(MathScalar, EnvelopeTable)
 {
-    struct Case { float x, expected; };
+    struct Case
+    {
+        float x, expected;
+    };
     const Case cases[] = { { 0.0f, 0.0f }, { 1.0f, 0.0f }, { 1.5f, 0.5f }, { 2.0f, 1.0f }, { 3.0f, 1.0f },
                            { 4.0f, 1.0f }, { 5.0f, 0.5f }, { 6.0f, 0.0f }, { 7.0f, 0.0f } };
     for (const Case& c : cases)
@@ -115,17 +122,18 @@ TEST(MathScalar, EnvelopeTable)
 
 TEST(MathScalar, ApproachTable)
 {
-    struct Case { float value, target, step, damping, expected; };
-    const Case cases[] = {
-        { 0.0f, 1.0f, 0.3f, 0.0f, 0.3f },
-        { 0.9f, 1.0f, 0.3f, 0.0f, 1.0f },    // stops exactly on the target
-        { 1.0f, 0.0f, 0.3f, 0.0f, 0.7f },
-        { 0.1f, 0.0f, 0.3f, 0.0f, 0.0f },
-        { 0.5f, 0.5f, 0.3f, 0.0f, 0.5f },
-        { 0.0f, 1.0f, 0.3f, 2.0f, 0.3f },    // far away: the plain step
-        { 0.8f, 1.0f, 0.3f, 2.0f, 0.9f },    // close: step := gap / damping
+    struct Case
+    {
+        float value, target, step, damping, expected;
     };
-    for (const Case& c : cases) {
+    const Case cases[] = {
+        { 0.0f, 1.0f, 0.3f, 0.0f, 0.3f }, { 0.9f, 1.0f, 0.3f, 0.0f, 1.0f }, // stops exactly on the target
+        { 1.0f, 0.0f, 0.3f, 0.0f, 0.7f }, { 0.1f, 0.0f, 0.3f, 0.0f, 0.0f },
+        { 0.5f, 0.5f, 0.3f, 0.0f, 0.5f }, { 0.0f, 1.0f, 0.3f, 2.0f, 0.3f }, // far away: the plain step
+        { 0.8f, 1.0f, 0.3f, 2.0f, 0.9f },                                   // close: step := gap / damping
+    };
+    for (const Case& c : cases)
+    {
         float v = c.value;
         MATH_Approach(&v, c.target, c.step, c.damping);
         EXPECT_FLOAT_EQ(v, c.expected) << c.value << " -> " << c.target;
@@ -152,10 +160,18 @@ TEST(MathScalar, CountDownReportsOnce)
 
 TEST(MathScalar, ClampAndEasing)
 {
-    struct Case { float in, out; bool clamped; };
-    const Case cases[] = { { -0.5f, 0.0f, true }, { 0.0f, 0.0f, false }, { 0.4f, 0.4f, false }, { 1.0f, 1.0f, false },
+    struct Case
+    {
+        float in, out;
+        bool clamped;
+    };
+    const Case cases[] = { { -0.5f, 0.0f, true },
+                           { 0.0f, 0.0f, false },
+                           { 0.4f, 0.4f, false },
+                           { 1.0f, 1.0f, false },
                            { 1.5f, 1.0f, true } };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         float v = c.in;
         EXPECT_EQ(MATH_Clamp01(&v), c.clamped);
         EXPECT_EQ(v, c.out);
@@ -177,7 +193,7 @@ TEST(Vec, ZeroVectorsStay)
     EXPECT_EQ(VEC_NormaliseGetLength(&v), 0.0f);
     VEC_SetLength(&v, 3.0f);
     ExpectVec(v, 0, 0, 0, 0);
-    VEC_SetLength(&v, 0.0f);   // 0 / 0 must not make it NaN
+    VEC_SetLength(&v, 0.0f); // 0 / 0 must not make it NaN
     ExpectVec(v, 0, 0, 0, 0);
 }
 
@@ -200,16 +216,21 @@ TEST(Vec, LengthsAndNormalising)
 
 TEST(Vec, AngleXZTable)
 {
-    struct Case { Vector v; float angle; };
+    struct Case
+    {
+        Vector v;
+        float angle;
+    };
     const Case cases[] = {
         { { 0, 0, 1 }, 0.0f },
         { { 1, 0, 0 }, PI / 2 },
         { { 0, 0, -1 }, PI },
         { { -1, 0, 0 }, 3 * PI / 2 },
-        { { 0, 0, 1.0000001f }, 0.0f },   // a hair past 1 after rounding is not NaN
+        { { 0, 0, 1.0000001f }, 0.0f }, // a hair past 1 after rounding is not NaN
         { { -0.0001f, 0, -1.0000001f }, PI },
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         float a = VEC_AngleXZ(&c.v);
         EXPECT_FALSE(std::isnan(a));
         EXPECT_NEAR(a, c.angle, 1e-5f) << c.v.x << "," << c.v.z;
@@ -221,14 +242,20 @@ TEST(Vec, AngleXZTable)
 TEST(Vec, PitchYawRoll)
 {
     const float a = 0.4f, c = cosf(a), s = sinf(a);
-    struct Case { const char* name; void (*turn)(Vector*, Vector*, float); Vector up, forward; };
+    struct Case
+    {
+        const char* name;
+        void (*turn)(Vector*, Vector*, float);
+        Vector up, forward;
+    };
     // With up (0, 1, 0) and forward (0, 0, 1) the right axis is (1, 0, 0).
     const Case cases[] = {
         { "pitch", VEC_Pitch, { 0, c, s }, { 0, -s, c } },
         { "yaw", VEC_Yaw, { 0, 1, 0 }, { s, 0, c } },
         { "roll", VEC_Roll, { -s, c, 0 }, { 0, 0, 1 } },
     };
-    for (const Case& t : cases) {
+    for (const Case& t : cases)
+    {
         SCOPED_TRACE(t.name);
         Vector up = { 0, 1, 0 }, forward = { 0, 0, 1 };
         t.turn(&up, &forward, a);
@@ -289,7 +316,7 @@ TEST(Mtx, DegeneratePairKeepsForward)
 TEST(Mtx, ProductOrderAndSides)
 {
     Matrix turn, move, both;
-    MTX_RotationY(&turn, PI / 2);   // (1, 0, 0) -> (0, 0, -1) in the row-vector convention
+    MTX_RotationY(&turn, PI / 2); // (1, 0, 0) -> (0, 0, -1) in the row-vector convention
     MTX_SetIdentity(&move);
     Vector t = { 10, 0, 0 };
     MTX_PostTranslate(&move, &t);
@@ -297,29 +324,29 @@ TEST(Mtx, ProductOrderAndSides)
     MTX_TransformPoint(&turn, &out, &p);
     ExpectVec(out, 0, 0, -1);
 
-    MTX_Multiply(&move, &both, &turn);   // both := turn x move: turn first, then move
+    MTX_Multiply(&move, &both, &turn); // both := turn x move: turn first, then move
     MTX_TransformPoint(&both, &out, &p);
     ExpectVec(out, 10, 0, -1);
-    MTX_Multiply(&turn, &both, &move);   // move first, then turn
+    MTX_Multiply(&turn, &both, &move); // move first, then turn
     MTX_TransformPoint(&both, &out, &p);
     ExpectVec(out, 0, 0, -11);
 
     // Pre and post forms name the side the factor multiplies on.
     Vector s = { 2, 3, 4 };
     Matrix a = turn, b = turn;
-    MTX_PreScale(&a, &s);        // scale first
-    MTX_PostScale(&b, &s);       // scale last
+    MTX_PreScale(&a, &s);  // scale first
+    MTX_PostScale(&b, &s); // scale last
     Vector q = { 1, 1, 1 }, qa, qb;
     MTX_TransformPoint(&a, &qa, &q);
     MTX_TransformPoint(&b, &qb, &q);
-    ExpectVec(qa, 4, 3, -2);     // (2, 3, 4) turned
-    ExpectVec(qb, 2, 3, -4);     // (1, 1, -1) scaled
+    ExpectVec(qa, 4, 3, -2); // (2, 3, 4) turned
+    ExpectVec(qb, 2, 3, -4); // (1, 1, -1) scaled
     Matrix c = turn;
-    MTX_PreTranslate(&c, &t);    // move first, then turn
+    MTX_PreTranslate(&c, &t); // move first, then turn
     MTX_TransformPointSafe(&c, &p, &p);
     ExpectVec(p, 0, 0, -11);
     Matrix d = turn;
-    MTX_PreMultiply(&d, &move);  // d := move x turn
+    MTX_PreMultiply(&d, &move); // d := move x turn
     Vector o = { 0, 0, 0 };
     MTX_TransformPoint(&d, &out, &o);
     ExpectVec(out, 0, 0, -10);
@@ -344,7 +371,7 @@ TEST(Mtx, TransformBuildsScaleBasisTranslation)
     Transform tr = {};
     tr.position = { 1, 2, 3 };
     tr.up = { 0, 1, 0 };
-    tr.forward = { 1, 0, 1 };   // heading 45 degrees; unit only after the build
+    tr.forward = { 1, 0, 1 }; // heading 45 degrees; unit only after the build
     tr.scale = { 2, 2, 2 };
     const Matrix& m = tr.GetMatrix();
     EXPECT_EQ(tr.matrixValid, 1);
@@ -366,4 +393,4 @@ TEST(Mtx, TransformBuildsScaleBasisTranslation)
     ExpectIdentity(MTX_Identity, 0);
 }
 
-}  // namespace
+} // namespace

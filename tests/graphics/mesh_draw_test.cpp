@@ -51,7 +51,7 @@ struct MeshDrawTest : GfxTest
     Process* Drawn(int mesh, int handler = PROC_DRAW_MESH)
     {
         Process* p = PROC_Create(StillBody);
-        p->state = PROC_STATE_RUNNING;   // drawn as a process that has had its first turn
+        p->state = PROC_STATE_RUNNING; // drawn as a process that has had its first turn
         PROC_Self = p;
         PROC_SetMesh(p, mesh, true);
         p->drawHandler = handler;
@@ -89,7 +89,7 @@ TEST_F(MeshDrawTest, DrawFillsBuffersOnceAndBatchesEverySubMesh)
     EXPECT_EQ(Count(GPU_CALL_CREATE_INDEX_BUFFER), 1);
     EXPECT_EQ(Count(GPU_CALL_LOCK_VERTEX_BUFFER), 1);
     EXPECT_EQ(Count(GPU_CALL_LOCK_INDEX_BUFFER), 1);
-    EXPECT_EQ(Count(GPU_CALL_DRAW_INDEXED), 0);   // queued, not drawn yet
+    EXPECT_EQ(Count(GPU_CALL_DRAW_INDEXED), 0); // queued, not drawn yet
     const MeshSlot& s = MESH_Table[id];
     ASSERT_NE(s.vertexBuffer, nullptr);
     EXPECT_EQ(s.vertexBuffer->bytes, 7 * 36);
@@ -156,7 +156,7 @@ TEST_F(MeshDrawTest, PuppetDrawRefillsItsCopy)
     ASSERT_NE(copy.vertexBuffer, nullptr);
     PNCT_Vect drawn;
     memcpy(&drawn, copy.vertexBuffer->data + 1 * 36, sizeof drawn);
-    EXPECT_FLOAT_EQ(drawn.x, 0.0f);    // vertex 1 followed bone 1 from (1, 1, 0) by (-1, 2, 0)
+    EXPECT_FLOAT_EQ(drawn.x, 0.0f); // vertex 1 followed bone 1 from (1, 1, 0) by (-1, 2, 0)
     EXPECT_FLOAT_EQ(drawn.y, 3.0f);
     EXPECT_EQ(copy.dirty, 0);
     PROC_DrawAll();
@@ -192,7 +192,13 @@ TEST_F(MeshDrawTest, HiddenDyingAndMaterialLessMeshesDrawNothing)
 // Refused images give their messages and leave the table as it was.
 TEST_F(MeshDrawTest, RefusedImagesAreReportedAndNotKept)
 {
-    struct Case { const char* id; int version; bool damage; const char* message; };
+    struct Case
+    {
+        const char* id;
+        int version;
+        bool damage;
+        const char* message;
+    };
     const Case cases[] = {
         { "BFM_OLD", 7, false, "Incorrect Version (BFM_OLD) : MS2" },
         { "BFM_BROKEN", 8, true, "Bad Mesh Image (BFM_BROKEN) : MS3" },
@@ -207,7 +213,7 @@ TEST_F(MeshDrawTest, RefusedImagesAreReportedAndNotKept)
             FixturePut32(image, BFM_AT_INDEX_COUNT, 5000);
         int live = MEM_LiveBlocks();
         EXPECT_EQ(MESH_Load(c.id, FixtureBlock(image), (int)image.size()), 0);
-        EXPECT_EQ(MEM_LiveBlocks(), live);   // the refused image is freed
+        EXPECT_EQ(MEM_LiveBlocks(), live); // the refused image is freed
         // The fatal path puts the log, with the message, on the clipboard.
         EXPECT_NE(std::string(boxes.clipboard).find(c.message), std::string::npos);
         EXPECT_EQ(MESH_Find(c.id), 0);

@@ -20,7 +20,11 @@
 
 namespace {
 
-enum { W = 96, H = 64 };
+enum
+{
+    W = 96,
+    H = 64
+};
 
 ProcTask StillBody()
 {
@@ -38,7 +42,8 @@ GPU_Device* OpenGLDevice()
         return nullptr;
     SDL_Window* window = SDL_GL_GetCurrentWindow();
     if (!window)
-        window = SDL_CreateWindow("mesh test", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
+        window = SDL_CreateWindow("mesh test", 0, 0, 1, 1,
+                                  SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
     GPU_Adapter* adapter = window ? GPU_CreateAdapter(window) : nullptr;
     GPU_PresentParams p = TestPresentParams(W, H, window);
     if (adapter && adapter->CreateDevice(p, &device) == GPU_OK && device->Reset(p) == GPU_OK)

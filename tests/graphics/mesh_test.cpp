@@ -11,7 +11,7 @@ namespace {
 
 class MeshTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override { MESH_Reset(); }
     void TearDown() override { MESH_Reset(); }
 };
@@ -19,7 +19,7 @@ protected:
 TEST_F(MeshTest, ReaderResolvesTheWritersImages)
 {
     std::vector<uint8_t> quad = BFM_Write(FixtureQuad("TEX_A"));
-    ASSERT_EQ(quad.size(), 644u);   // header, 4 vertices, 6 indices, one sub-mesh
+    ASSERT_EQ(quad.size(), 644u); // header, 4 vertices, 6 indices, one sub-mesh
     MeshImage m;
     const char* reason = nullptr;
     ASSERT_TRUE(MESH_ParseImage(quad.data(), (int)quad.size(), &m, &reason)) << reason;
@@ -99,36 +99,59 @@ TEST_F(MeshTest, ReaderRefusesDamagedImages)
     typedef std::function<void(std::vector<uint8_t>&)> Damage;
     const uint32_t sub = FixtureGet32(BFM_Write(FixtureQuad()), BFM_AT_SUBMESHES);
     const uint32_t indices = FixtureGet32(BFM_Write(FixtureQuad()), BFM_AT_INDICES);
-    struct Case { const char* name; bool boned; Damage damage; };
+    struct Case
+    {
+        const char* name;
+        bool boned;
+        Damage damage;
+    };
     const Case cases[] = {
         { "header cut short", false, [](std::vector<uint8_t>& i) { i.resize(BFM_HEADER_SIZE - 1); } },
         { "version 7", false, [](std::vector<uint8_t>& i) { i[BFM_AT_VERSION] = 7; } },
-        { "vertices past the end", false, [](std::vector<uint8_t>& i) { FixturePut32(i, BFM_AT_VERTEX_COUNT, 40); } },
-        { "vertex count that wraps", false, [](std::vector<uint8_t>& i) { FixturePut32(i, BFM_AT_VERTEX_COUNT, 0x80000000u); } },
-        { "vertices not aligned", false, [](std::vector<uint8_t>& i) { FixturePut32(i, BFM_AT_VERTICES, BFM_HEADER_SIZE + 2); } },
-        { "indices past the end", false, [](std::vector<uint8_t>& i) { FixturePut32(i, BFM_AT_INDEX_COUNT, 1000); } },
-        { "sub-meshes past the end", false, [](std::vector<uint8_t>& i) { FixturePut32(i, BFM_AT_SUBMESH_COUNT, 0x0AAAAAABu); } },
+        { "vertices past the end", false,
+          [](std::vector<uint8_t>& i) { FixturePut32(i, BFM_AT_VERTEX_COUNT, 40); } },
+        { "vertex count that wraps", false,
+          [](std::vector<uint8_t>& i) { FixturePut32(i, BFM_AT_VERTEX_COUNT, 0x80000000u); } },
+        { "vertices not aligned", false,
+          [](std::vector<uint8_t>& i) { FixturePut32(i, BFM_AT_VERTICES, BFM_HEADER_SIZE + 2); } },
+        { "indices past the end", false,
+          [](std::vector<uint8_t>& i) { FixturePut32(i, BFM_AT_INDEX_COUNT, 1000); } },
+        { "sub-meshes past the end", false,
+          [](std::vector<uint8_t>& i) { FixturePut32(i, BFM_AT_SUBMESH_COUNT, 0x0AAAAAABu); } },
         { "material entry 10", false, [sub](std::vector<uint8_t>& i) { FixturePut32(i, sub, 10); } },
         { "material entry -1", false, [sub](std::vector<uint8_t>& i) { FixturePut32(i, sub, 0xFFFFFFFFu); } },
-        { "material entry without a name", false, [sub](std::vector<uint8_t>& i) { FixturePut32(i, sub, 3); } },
-        { "triangles past the indices", false, [sub](std::vector<uint8_t>& i) { FixturePut32(i, sub + 4, 3); } },
-        { "vertex range past the vertices", false, [sub](std::vector<uint8_t>& i) { FixturePut32(i, sub + 12, 5); } },
+        { "material entry without a name", false,
+          [sub](std::vector<uint8_t>& i) { FixturePut32(i, sub, 3); } },
+        { "triangles past the indices", false,
+          [sub](std::vector<uint8_t>& i) { FixturePut32(i, sub + 4, 3); } },
+        { "vertex range past the vertices", false,
+          [sub](std::vector<uint8_t>& i) { FixturePut32(i, sub + 12, 5); } },
         { "index outside its sub-mesh", false, [indices](std::vector<uint8_t>& i) { i[indices + 4] = 4; } },
-        { "name without an end", false, [](std::vector<uint8_t>& i) { memset(&i[BFM_AT_MATERIAL_NAMES], 'A', MESH_NAME_SIZE); } },
+        { "name without an end", false,
+          [](std::vector<uint8_t>& i) { memset(&i[BFM_AT_MATERIAL_NAMES], 'A', MESH_NAME_SIZE); } },
         { "51 bones", true, [](std::vector<uint8_t>& i) { FixturePut32(i, BFM_AT_BONE_COUNT, 51); } },
-        { "bone count without bones", true, [](std::vector<uint8_t>& i) { FixturePut32(i, BFM_AT_BONES, 0); } },
-        { "bones without a count", true, [](std::vector<uint8_t>& i) { FixturePut32(i, BFM_AT_BONE_COUNT, 0); } },
-        { "bones past the end", true, [](std::vector<uint8_t>& i) { FixturePut32(i, BFM_AT_BONES, (uint32_t)i.size() - 100); } },
-        { "skin past the end", true, [](std::vector<uint8_t>& i) { FixturePut32(i, BFM_AT_SKIN, (uint32_t)i.size() - 64); } },
-        { "rest positions past the end", true, [](std::vector<uint8_t>& i) { FixturePut32(i, BFM_AT_REST, (uint32_t)i.size() - 24); } },
-        { "skin names bone 2 of 2", true, [](std::vector<uint8_t>& i) {
-              FixturePut32(i, FixtureGet32(i, BFM_AT_SKIN) + 4, 2); } },
+        { "bone count without bones", true,
+          [](std::vector<uint8_t>& i) { FixturePut32(i, BFM_AT_BONES, 0); } },
+        { "bones without a count", true,
+          [](std::vector<uint8_t>& i) { FixturePut32(i, BFM_AT_BONE_COUNT, 0); } },
+        { "bones past the end", true,
+          [](std::vector<uint8_t>& i) { FixturePut32(i, BFM_AT_BONES, (uint32_t)i.size() - 100); } },
+        { "skin past the end", true,
+          [](std::vector<uint8_t>& i) { FixturePut32(i, BFM_AT_SKIN, (uint32_t)i.size() - 64); } },
+        { "rest positions past the end", true,
+          [](std::vector<uint8_t>& i) { FixturePut32(i, BFM_AT_REST, (uint32_t)i.size() - 24); } },
+        { "skin names bone 2 of 2", true,
+          [](std::vector<uint8_t>& i) { FixturePut32(i, FixtureGet32(i, BFM_AT_SKIN) + 4, 2); } },
         // Arrays that share bytes: the loader, the skinning and the bone bases write into the
         // image after the checks, so no array may lie over the header or another array.
-        { "vertices over the header", false, [](std::vector<uint8_t>& i) { FixturePut32(i, BFM_AT_VERTICES, 0x40); } },
+        { "vertices over the header", false,
+          [](std::vector<uint8_t>& i) { FixturePut32(i, BFM_AT_VERTICES, 0x40); } },
         { "vertices over the indices and sub-meshes", false,
-          [](std::vector<uint8_t>& i) { FixturePut32(i, BFM_AT_VERTICES, BFM_HEADER_SIZE + BFM_VERTEX_SIZE); } },
-        { "skin over the bones", true, [](std::vector<uint8_t>& i) { FixturePut32(i, BFM_AT_SKIN, FixtureGet32(i, BFM_AT_BONES)); } },
+          [](std::vector<uint8_t>& i) {
+              FixturePut32(i, BFM_AT_VERTICES, BFM_HEADER_SIZE + BFM_VERTEX_SIZE);
+          } },
+        { "skin over the bones", true,
+          [](std::vector<uint8_t>& i) { FixturePut32(i, BFM_AT_SKIN, FixtureGet32(i, BFM_AT_BONES)); } },
     };
     for (const Case& c : cases)
     {
@@ -158,7 +181,7 @@ TEST_F(MeshTest, LoadFindAndASecondImageForTheSameId)
     EXPECT_EQ(FixtureLoad("BFM_QUAD", BFM_Write(FixtureTwoBones())), 0);
     EXPECT_EQ(MESH_Table[id].image, first);
     EXPECT_EQ(MESH_Table[id].mesh.bones, nullptr);
-    EXPECT_EQ(MEM_LiveBlocks(), live);   // the second image is not kept, and not lost
+    EXPECT_EQ(MEM_LiveBlocks(), live); // the second image is not kept, and not lost
     EXPECT_EQ(MESH_Load("BFM_QUAD", first, MESH_Table[id].imageSize), 0);
     EXPECT_EQ(MESH_Table[id].image, first);
 
@@ -190,21 +213,22 @@ TEST_F(MeshTest, CopiesOfCopiesAndFreeingThem)
         EXPECT_EQ(memcmp(s.image, MESH_Table[source].image, (size_t)s.imageSize), 0);
         const uint8_t* begin = s.image;
         const uint8_t* end = s.image + s.imageSize;
-        for (const void* p : { (const void*)s.mesh.vertices, (const void*)s.mesh.indices, (const void*)s.mesh.subMeshes,
-                               (const void*)s.mesh.bones, (const void*)s.mesh.skin, (const void*)s.mesh.restPositions,
-                               (const void*)s.mesh.materialNames[0] })
+        for (const void* p :
+             { (const void*)s.mesh.vertices, (const void*)s.mesh.indices, (const void*)s.mesh.subMeshes,
+               (const void*)s.mesh.bones, (const void*)s.mesh.skin, (const void*)s.mesh.restPositions,
+               (const void*)s.mesh.materialNames[0] })
             EXPECT_TRUE(p >= begin && p < end);
         EXPECT_EQ((const uint8_t*)s.mesh.vertices - begin,
                   (const uint8_t*)MESH_Table[source].mesh.vertices - MESH_Table[source].image);
     }
 
     MESH_FreeCopy(copy);
-    MESH_FreeCopy(source);   // not a copy: stays
+    MESH_FreeCopy(source); // not a copy: stays
     EXPECT_EQ(MESH_Table[copy].state, MESH_STATE_FREE);
     EXPECT_EQ(MESH_Table[copy].name[0], 0);
     EXPECT_EQ(MESH_Table[source].state, MESH_STATE_LOADED);
     EXPECT_EQ(MESH_Table[copy2].mesh.vertexCount, 4);
-    EXPECT_EQ(MESH_Copy(copy, nullptr), 0);   // a freed slot has nothing to copy
+    EXPECT_EQ(MESH_Copy(copy, nullptr), 0); // a freed slot has nothing to copy
     // An empty name keeps the source's: a slot without a name would be handed out again.
     int unnamed = MESH_Copy(source, "");
     ASSERT_NE(unnamed, 0);

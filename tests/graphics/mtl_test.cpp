@@ -32,8 +32,17 @@ using MtlTest = GfxTest;
 
 TEST_F(MtlTest, RenderOrderAndInsertionRule)
 {
-    struct Step { const char* id; const char* text; };
-    struct Case { const char* name; std::vector<Step> steps; std::vector<std::string> expected; };
+    struct Step
+    {
+        const char* id;
+        const char* text;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<Step> steps;
+        std::vector<std::string> expected;
+    };
     const Case cases[] = {
         { "equal orders reverse the loading order",
           { { "MTL_A", "#MRM(QUAD_PNCT) #ORDER(OPAQUE)" }, { "MTL_B", "#MRM(QUAD_PNCT) #ORDER(OPAQUE)" } },
@@ -45,11 +54,14 @@ TEST_F(MtlTest, RenderOrderAndInsertionRule)
           { { "MTL_O", "#MRM(QUAD_PNCT) #ORDER(OPAQUE)" }, { "MTL_W", "#MRM(QUAD_PNCT) #ORDER(WALL)" } },
           { "MTL_O", "MTL_W" } },
         { "no order is 50",
-          { { "MTL_S", "#MRM(QUAD_PRCT) #ORDER(SCREEN)" }, { "MTL_N", "#MRM(CHUNK)" },
-            { "MTL_G", "#MRM(QUAD_PCT) #ORDER(GROUND)" }, { "MTL_D", "#ORDER(DETAIL) #MRM(CHUNK)" } },
+          { { "MTL_S", "#MRM(QUAD_PRCT) #ORDER(SCREEN)" },
+            { "MTL_N", "#MRM(CHUNK)" },
+            { "MTL_G", "#MRM(QUAD_PCT) #ORDER(GROUND)" },
+            { "MTL_D", "#ORDER(DETAIL) #MRM(CHUNK)" } },
           { "MTL_G", "MTL_N", "MTL_D", "MTL_S" } },
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(c.name);
         MTL_Init();
         for (const Step& s : c.steps)
@@ -77,20 +89,26 @@ TEST_F(MtlTest, MaterialsForTexturesJoinTheirOrder)
 
 TEST_F(MtlTest, ClassWords)
 {
-    struct Case { const char* text; int batchType; const char* fatal; };
+    struct Case
+    {
+        const char* text;
+        int batchType;
+        const char* fatal;
+    };
     const Case cases[] = {
         { "#MRM(CHUNK)", MTL_BATCH_CHUNK, nullptr },
         { "#MRM(QUAD_PCT)", MTL_BATCH_PCT, nullptr },
         { "#MRM(QUAD_PNCT)", MTL_BATCH_PNCT, nullptr },
         { "#MRM(QUAD_PRCT)", MTL_BATCH_PRCT, nullptr },
-        { "#mrm(QUAD_PRCT)", MTL_BATCH_PRCT, nullptr },   // key names ignore case
-        { "#MRM(QUAD)", 0, nullptr },                       // no seventh letter
+        { "#mrm(QUAD_PRCT)", MTL_BATCH_PRCT, nullptr }, // key names ignore case
+        { "#MRM(QUAD)", 0, nullptr },                   // no seventh letter
         { "#MRM(QUAD_PXYZ)", 0, nullptr },
-        { "#ORDER(OPAQUE) #TEX0(TEX_X)", 0, nullptr },      // no class: no material
+        { "#ORDER(OPAQUE) #TEX0(TEX_X)", 0, nullptr }, // no class: no material
         { "#MRM(XYZ)", 0, "MTL_Load_MEM : Unrecognised MRM Type (XYZ)" },
-        { "#MRM", 0, "MTL_Load_MEM : Unrecognised MRM Type ()" },   // a class word without a letter
+        { "#MRM", 0, "MTL_Load_MEM : Unrecognised MRM Type ()" }, // a class word without a letter
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(c.text);
         MTL_Init();
         APP_FatalReported = 0;
@@ -98,31 +116,40 @@ TEST_F(MtlTest, ClassWords)
         int live = MEM_LiveBlocks();
         int index = Load("MTL_T", c.text);
         EXPECT_EQ(index != 0, c.batchType != 0);
-        if (index) {
+        if (index)
+        {
             EXPECT_EQ(MTL_Get(index)->batchType, c.batchType);
             EXPECT_EQ(MTL_Find("MTL_T"), index);
             EXPECT_NE(MTL_Get(index)->definition, nullptr);
-        } else {
+        }
+        else
+        {
             EXPECT_EQ(MTL_Find("MTL_T"), 0);
-            EXPECT_EQ(MEM_LiveBlocks(), live);   // an unused text is released
+            EXPECT_EQ(MEM_LiveBlocks(), live); // an unused text is released
         }
         EXPECT_EQ(APP_Quit != 0, c.fatal != nullptr);
-        if (c.fatal) {
+        if (c.fatal)
+        {
             EXPECT_TRUE(LogHas(c.fatal)) << Log();
-            LOG_Open();   // the fatal path has closed the log
+            LOG_Open(); // the fatal path has closed the log
         }
     }
 }
 
 TEST_F(MtlTest, UnknownOrderIsLoggedAndGivesFifty)
 {
-    struct Case { const char* text; const char* logged; };
+    struct Case
+    {
+        const char* text;
+        const char* logged;
+    };
     const Case cases[] = {
         { "#MRM(CHUNK) #ORDER(alpha)", "Material Order Not Found : alpha" },
         { "#MRM(CHUNK) #ORDER(HIGH)", "Material Order Not Found : HIGH" },
         { "#MRM(CHUNK) #ORDER", "Material Order Not Found : \n" },
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(c.text);
         MTL_Init();
         int index = Load("MTL_T", c.text);
@@ -139,21 +166,28 @@ TEST_F(MtlTest, UnknownOrderIsLoggedAndGivesFifty)
 TEST_F(MtlTest, FlagsAreReadAtTheMaterialStep)
 {
     int white = TEX_Find("TEX_FX_WHITE");
-    struct Case { const char* text; int texture, blend, clamp; uint8_t unlit, noFog, noCull, noZBuffer; };
+    struct Case
+    {
+        const char* text;
+        int texture, blend, clamp;
+        uint8_t unlit, noFog, noCull, noZBuffer;
+    };
     const Case cases[] = {
         { "#MRM(QUAD_PNCT)", 0, 0, 0, 0, 0, 0, 0 },
-        { "#MRM(QUAD_PNCT) #TEX0(TEX_FX_WHITE) #BLEND(BLEND_ALPHA) #CLAMP(3) #UNLIT #NOFOG #NOCULL #NOZBUFFER",
+        { "#MRM(QUAD_PNCT) #TEX0(TEX_FX_WHITE) #BLEND(BLEND_ALPHA) #CLAMP(3) #UNLIT #NOFOG #NOCULL "
+          "#NOZBUFFER",
           white, -1, 3, 1, 1, 1, 1 },
         { "#MRM(QUAD_PNCT)\n#tex0(TEX_NOSUCH)\n#blend(BLEND_ADD)\n#clamp(2)", 0, 2, 2, 0, 0, 0, 0 },
         { "#MRM(QUAD_PNCT) #TEX0(tex_fx_white) #BLEND(BLEND_BACK) #NOCULL", 0, 7, 0, 0, 0, 1, 0 },
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(c.text);
         MTL_Init();
         int index = Load("MTL_T", c.text);
         ASSERT_NE(index, 0);
         Material* m = MTL_Get(index);
-        EXPECT_EQ(m->texture, 0);   // nothing but ORDER and MRM at load
+        EXPECT_EQ(m->texture, 0); // nothing but ORDER and MRM at load
         MTL_ParseAll();
         EXPECT_EQ(m->texture, c.texture);
         EXPECT_EQ(m->blend, c.blend);
@@ -192,7 +226,8 @@ TEST_F(MtlTest, ForTexture)
     EXPECT_EQ(MTL_ForTexture("TEX_BALLS", MTL_BATCH_CHUNK), content);
 
     // With the table full, a material already made is still found; a new one is not made.
-    while (MTL_Create("MTL_FILL", MTL_BATCH_PCT, 50) != 0) {
+    while (MTL_Create("MTL_FILL", MTL_BATCH_PCT, 50) != 0)
+    {
     }
     EXPECT_EQ(MTL_ForTexture("TEX_PLAIN", MTL_BATCH_CHUNK), a);
     EXPECT_EQ(MTL_ForTexture("TEX_NEW", MTL_BATCH_CHUNK), 0);
@@ -207,39 +242,52 @@ TEST_F(MtlTest, ForTexture)
 // one triangle list.
 TEST_F(MtlTest, QuadBlocks)
 {
-    struct Case { const char* word; int quads; std::vector<uint32_t> triangles; };
+    struct Case
+    {
+        const char* word;
+        int quads;
+        std::vector<uint32_t> triangles;
+    };
     const Case cases[] = {
         { "QUAD_PCT", 7, { 12, 2 } },
         { "QUAD_PNCT", 5, { 8, 2 } },
         { "QUAD_PRCT", 6, { 10, 2 } },
         { "QUAD_PCT", 1, { 2 } },
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(std::string(c.word) + " x " + std::to_string(c.quads));
         MTL_Init();
         MEM_F_Reset();
         int index = Load("MTL_Q", (std::string("#MRM(") + c.word + ")").c_str());
         Material* m = MTL_Get(index);
-        for (int i = 0; i < c.quads; i++) {
-            if (m->batchType == MTL_BATCH_PCT) {
+        for (int i = 0; i < c.quads; i++)
+        {
+            if (m->batchType == MTL_BATCH_PCT)
+            {
                 PCT_Vect q[4] = { Pct(0, 0), Pct(1, 0), Pct(0, 1), Pct(1, 1) };
                 m->AddQuadArray(q);
-            } else if (m->batchType == MTL_BATCH_PNCT) {
+            }
+            else if (m->batchType == MTL_BATCH_PNCT)
+            {
                 PNCT_Vect q[4] = {};
                 m->AddQuadArray(q);
-            } else {
+            }
+            else
+            {
                 m->AddQuadArray(ScreenQuad);
             }
         }
         GPU_FakeClearCalls(record.get());
         MTL_RenderAll();
         std::vector<uint32_t> triangles;
-        for (const GPU_FakeCall* call : Calls(GPU_CALL_DRAW_UP)) {
+        for (const GPU_FakeCall* call : Calls(GPU_CALL_DRAW_UP))
+        {
             EXPECT_EQ(call->a, (uint32_t)GPU_PT_TRIANGLE_LIST);
             triangles.push_back(call->b);
         }
         EXPECT_EQ(triangles, c.triangles);
-        EXPECT_EQ(record->primitivesDrawn, c.quads * 2);   // the fake accepted every draw
+        EXPECT_EQ(record->primitivesDrawn, c.quads * 2); // the fake accepted every draw
     }
 }
 
@@ -248,14 +296,15 @@ TEST_F(MtlTest, QuadCornersBecomeTwoTriangles)
     Material* m = MTL_Get(Load("MTL_Q", "#MRM(QUAD_PCT)"));
     PCT_Vect c0 = Pct(0, 0), c1 = Pct(1, 0), c2 = Pct(0, 1), c3 = Pct(1, 1);
     m->AddQuad(c0, c1, c2, c3);
-    c0.x = 99;   // vertices are copied: the caller may refill its quad at once
+    c0.x = 99; // vertices are copied: the caller may refill its quad at once
     MTL_RenderAll();
     auto draws = Calls(GPU_CALL_DRAW_UP);
     ASSERT_EQ(draws.size(), 1u);
     EXPECT_EQ(draws[0]->c, sizeof(PCT_Vect));
     const PCT_Vect* v = (const PCT_Vect*)draws[0]->object;
     const float expected[6][2] = { { 0, 0 }, { 1, 0 }, { 0, 1 }, { 0, 1 }, { 1, 0 }, { 1, 1 } };
-    for (int i = 0; i < 6; i++) {
+    for (int i = 0; i < 6; i++)
+    {
         EXPECT_EQ(v[i].x, expected[i][0]) << i;
         EXPECT_EQ(v[i].y, expected[i][1]) << i;
     }
@@ -302,7 +351,7 @@ TEST_F(MtlTest, ChunksDrawInReverseOrder)
     MTL_RenderAll();
     auto draws = Calls(GPU_CALL_DRAW_INDEXED);
     ASSERT_EQ(draws.size(), 2u);
-    EXPECT_EQ(draws[0]->b, 4u);   // lowest index of the chunk added last
+    EXPECT_EQ(draws[0]->b, 4u); // lowest index of the chunk added last
     EXPECT_EQ(draws[1]->b, 0u);
     EXPECT_EQ(worldAtDraw, (std::vector<float>{ 5.0f, 0.0f }));
     EXPECT_EQ(record->primitivesDrawn, 4);
@@ -319,13 +368,17 @@ TEST_F(MtlTest, ChunksDrawInReverseOrder)
 TEST_F(MtlTest, RenderAppliesEachMaterial)
 {
     Load("MTL_PLAIN", "#MRM(QUAD_PCT) #ORDER(OPAQUE)");
-    Load("MTL_TOP", "#MRM(QUAD_PCT) #ORDER(SCREEN) #TEX0(TEX_FX_WHITE) #BLEND(BLEND_ADD) #UNLIT #NOCULL #NOZBUFFER #CLAMP(3)");
+    Load("MTL_TOP", "#MRM(QUAD_PCT) #ORDER(SCREEN) #TEX0(TEX_FX_WHITE) #BLEND(BLEND_ADD) #UNLIT #NOCULL "
+                    "#NOZBUFFER #CLAMP(3)");
     MTL_ParseAll();
     PCT_Vect q[4] = { Pct(0, 0), Pct(1, 0), Pct(0, 1), Pct(1, 1) };
     for (Material* m = MTL_RenderList; m; m = m->next)
         m->AddQuadArray(q);
 
-    struct Snapshot { uint32_t depth, cull, lighting, src, dest, format; };
+    struct Snapshot
+    {
+        uint32_t depth, cull, lighting, src, dest, format;
+    };
     std::vector<Snapshot> snaps;
     onCall = [&](const GPU_FakeCall& call) {
         if (call.call == GPU_CALL_DRAW_UP)
@@ -347,7 +400,7 @@ TEST_F(MtlTest, RenderAppliesEachMaterial)
     EXPECT_EQ(snaps[1].src, (uint32_t)GPU_BLEND_ONE);
     EXPECT_EQ(snaps[1].dest, (uint32_t)GPU_BLEND_ONE);
     EXPECT_EQ(snaps[1].format, (uint32_t)PCT_FORMAT);
-    EXPECT_EQ(record->stageState[GPU_TSS_ADDRESS_U], (uint32_t)GPU_ADDRESS_WRAP);   // clamp 0 again
+    EXPECT_EQ(record->stageState[GPU_TSS_ADDRESS_U], (uint32_t)GPU_ADDRESS_WRAP); // clamp 0 again
     EXPECT_EQ(record->renderState[GPU_RS_LIGHTING], 0u);
     EXPECT_EQ(record->renderState[GPU_RS_FOG_ENABLE], 0u);
     EXPECT_EQ(record->renderState[GPU_RS_DEPTH_TEST], 1u);
@@ -387,4 +440,4 @@ TEST_F(MtlTest, LogsTheNamesInRenderOrder)
     EXPECT_LT(first, second);
 }
 
-}  // namespace
+} // namespace

@@ -32,7 +32,7 @@ Vector VertexAt(int mesh, int v)
 
 class PupTest : public ::testing::Test
 {
-protected:
+  protected:
     int baseline = 0;
     void SetUp() override
     {
@@ -75,7 +75,7 @@ TEST_F(PupTest, BonedMeshGetsACopyAndAPuppetThatSkinsToKnownPositions)
 
     PROC_Self = p;
     PUP_Skin();
-    const Vector moved{ -1, 2, 0 };   // bone 1 from its rest (1, 0, 0) to (0, 2, 0)
+    const Vector moved{ -1, 2, 0 }; // bone 1 from its rest (1, 0, 0) to (0, 2, 0)
     const Vector* rest = MESH_Table[p->mesh].mesh.restPositions;
     ExpectNear(VertexAt(p->mesh, 0), rest[0]);
     ExpectNear(VertexAt(p->mesh, 1), VEC_Add(rest[1], moved));
@@ -103,12 +103,16 @@ TEST_F(PupTest, TurnedScaledBoneCarriesItsVerticesFromTheRestFrame)
 
     PROC_Self = p;
     PUP_Skin();
-    struct Case { Vector rest; Vector posed; };
+    struct Case
+    {
+        Vector rest;
+        Vector posed;
+    };
     const Case cases[] = {
-        { { 1, 0, 0 }, { 0, 2, 0 } },    // the bone's own rest position goes where the bone is
-        { { 1, 1, 0 }, { -2, 2, 0 } },   // one along the bone: along its new up, scaled in x
-        { { 2, 0, 0 }, { 0, 3, 0 } },    // one to its right turns up
-        { { 1, 0, 1 }, { 0, 2, 1 } },    // one ahead stays ahead
+        { { 1, 0, 0 }, { 0, 2, 0 } },  // the bone's own rest position goes where the bone is
+        { { 1, 1, 0 }, { -2, 2, 0 } }, // one along the bone: along its new up, scaled in x
+        { { 2, 0, 0 }, { 0, 3, 0 } },  // one to its right turns up
+        { { 1, 0, 1 }, { 0, 2, 1 } },  // one ahead stays ahead
     };
     for (const Case& c : cases)
     {
@@ -126,7 +130,13 @@ TEST_F(PupTest, TurnedScaledBoneCarriesItsVerticesFromTheRestFrame)
 // Where a child bone goes for each attachment kind, in the rest pose and after its parent moved.
 TEST_F(PupTest, ChildBonesFollowTheirAttachmentKind)
 {
-    struct Case { const char* name; uint32_t word; Vector atRest; Vector afterMove; };
+    struct Case
+    {
+        const char* name;
+        uint32_t word;
+        Vector atRest;
+        Vector afterMove;
+    };
     const Case cases[] = {
         { "end", BONE_AT_END, { 0, 2, 0 }, { 3, 2, 0 } },
         { "parent", BONE_AT_PARENT, { 0, 0, 0 }, { 3, 0, 0 } },
@@ -174,22 +184,22 @@ TEST_F(PupTest, MeshChangesKeepOrFreeThePuppetAndTheCopy)
     int copyA = p->mesh;
     Puppet* puppet = p->puppet;
     ASSERT_NE(puppet, nullptr);
-    PROC_SetMesh(p, copyA, true);            // its own copy: nothing happens
+    PROC_SetMesh(p, copyA, true); // its own copy: nothing happens
     EXPECT_EQ(p->mesh, copyA);
     EXPECT_EQ(p->puppet, puppet);
 
-    PROC_SetMesh(p, bonesB, true);           // same bone count: the puppet stays
+    PROC_SetMesh(p, bonesB, true); // same bone count: the puppet stays
     int copyB = p->mesh;
     EXPECT_NE(copyB, copyA);
     EXPECT_EQ(MESH_Table[copyA].state, MESH_STATE_FREE);
     EXPECT_EQ(p->puppet, puppet);
     EXPECT_EQ(puppet->instances[1].bone, &MESH_Table[copyB].mesh.bones[1]);
 
-    PROC_SetMesh(p, quad, true);             // boneless: puppet and copy go
+    PROC_SetMesh(p, quad, true); // boneless: puppet and copy go
     EXPECT_EQ(p->mesh, quad);
     EXPECT_EQ(p->puppet, nullptr);
     EXPECT_EQ(MESH_Table[copyB].state, MESH_STATE_FREE);
-    EXPECT_EQ(MEM_LiveBlocks(), loaded + 1);  // only the process record
+    EXPECT_EQ(MEM_LiveBlocks(), loaded + 1); // only the process record
 
     PROC_SetMesh(p, bonesA, true);
     EXPECT_NE(p->puppet, nullptr);
@@ -199,7 +209,7 @@ TEST_F(PupTest, MeshChangesKeepOrFreeThePuppetAndTheCopy)
     EXPECT_EQ(MEM_LiveBlocks(), loaded + 1);
 
     PROC_SetMesh(p, bonesB, true);
-    PROC_DestroyAll();                       // destruction frees puppet and copy
+    PROC_DestroyAll(); // destruction frees puppet and copy
     EXPECT_EQ(MEM_LiveBlocks(), loaded);
 }
 
@@ -224,12 +234,12 @@ TEST_F(PupTest, AnIdWithoutAMeshGivesNoMesh)
             strcpy(MESH_Table[i].name, "TAKEN");
     Process* q = WithMesh(bones);
     EXPECT_EQ(q->mesh, empty);
-    PROC_RunAll();   // both bodies start
+    PROC_RunAll(); // both bodies start
     int live = MEM_LiveBlocks();
     PROC_Kill(p);
     for (int i = 0; i < PROC_KILL_PASSES; i++)
         PROC_RunAll();
-    EXPECT_EQ(MEM_LiveBlocks(), live - 2);   // p's record and frame only
+    EXPECT_EQ(MEM_LiveBlocks(), live - 2); // p's record and frame only
     EXPECT_EQ(MESH_Table[empty].state, MESH_STATE_COPY);
     for (int i = 1; i < empty; i++)
         if (strcmp(MESH_Table[i].name, "TAKEN") == 0)
@@ -239,7 +249,12 @@ TEST_F(PupTest, AnIdWithoutAMeshGivesNoMesh)
 // Images whose bone links cannot be posed are refused.
 TEST_F(PupTest, BoneLinksThatLoopOrPointNowhereAreRefused)
 {
-    struct Case { const char* name; uint32_t root; uint32_t child; };
+    struct Case
+    {
+        const char* name;
+        uint32_t root;
+        uint32_t child;
+    };
     const Case cases[] = {
         { "child names itself", BONE_ROOT, BONE_AT_END | 1 },
         { "root names itself", 0, BONE_AT_END },
@@ -283,7 +298,7 @@ int Register(const char* id, const std::vector<uint8_t>& image)
 
 class PanTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override { PUP_Reset(); }
     void TearDown() override { PUP_Reset(); }
 };
@@ -300,7 +315,7 @@ TEST_F(PanTest, RowsByNameAndTheFirstImageStays)
     uint8_t* first = PAN_Table[a].image;
     EXPECT_EQ(Register("PAN_WALK", PanImageWithKeys(1, 0, 0)), a);
     EXPECT_EQ(PAN_Table[a].image, first);
-    EXPECT_EQ(MEM_LiveBlocks(), live + 2);   // the repeat was freed
+    EXPECT_EQ(MEM_LiveBlocks(), live + 2); // the repeat was freed
     EXPECT_EQ(PAN_Register("PAN_NONE", nullptr, 0), 0);
     EXPECT_EQ(Register("", PanImageWithKeys(0, 0, 0)), 0);
     PUP_Reset();
@@ -309,7 +324,11 @@ TEST_F(PanTest, RowsByNameAndTheFirstImageStays)
 
 TEST_F(PanTest, ImagesWhoseOffsetsLeaveThemAreRefused)
 {
-    struct Case { const char* name; std::vector<uint8_t> image; };
+    struct Case
+    {
+        const char* name;
+        std::vector<uint8_t> image;
+    };
     std::vector<Case> cases = {
         { "header cut short", std::vector<uint8_t>(PAN_HEADER_SIZE - 1, 0) },
         { "keys past the end", PanImageWithKeys(2, 0, 0) },

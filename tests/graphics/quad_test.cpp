@@ -29,20 +29,24 @@ using QuadTest = GfxTest;
 
 TEST_F(QuadTest, ColourPacking)
 {
-    struct Case { float r, g, b, a; uint32_t word; };
+    struct Case
+    {
+        float r, g, b, a;
+        uint32_t word;
+    };
     const Case cases[] = {
-        { 1, 1, 1, 1, 0xFFFFFFFF },
-        { 0.5f, 0.5f, 0.5f, 1, 0xFF7F7F7F },
-        { 1, 0, 0, 0.5f, 0x7FFF0000 },
-        { 0, 0, 1, 0, 0x000000FF },
-        { 1.1f, -0.1f, 0.5f, 2.0f, 0xFFFF007F },   // clamped, not wrapped
+        { 1, 1, 1, 1, 0xFFFFFFFF },   { 0.5f, 0.5f, 0.5f, 1, 0xFF7F7F7F },     { 1, 0, 0, 0.5f, 0x7FFF0000 },
+        { 0, 0, 1, 0, 0x000000FF },   { 1.1f, -0.1f, 0.5f, 2.0f, 0xFFFF007F }, // clamped, not wrapped
         { NAN, 0, 0, 1, 0xFF000000 },
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(SPR_PackColour(c.r, c.g, c.b, c.a), c.word) << c.r << " " << c.g << " " << c.b << " " << c.a;
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(SPR_PackColour(c.r, c.g, c.b, c.a), c.word)
+            << c.r << " " << c.g << " " << c.b << " " << c.a;
         SPR_SetColour(c.r, c.g, c.b, c.a);
         QUAD_SetColour(c.r, c.g, c.b, c.a);
-        for (int i = 0; i < 4; i++) {
+        for (int i = 0; i < 4; i++)
+        {
             EXPECT_EQ(ScreenQuad[i].colour, c.word);
             EXPECT_EQ(WorldQuad[i].colour, c.word);
         }
@@ -63,7 +67,8 @@ TEST_F(QuadTest, RectUVAndDepthInPixels)
     ExpectUV(1, 0.3f, 0.2f);
     ExpectUV(2, 0.1f, 0.4f);
     ExpectUV(3, 0.3f, 0.4f);
-    for (const PRCT_Vect& c : ScreenQuad) {
+    for (const PRCT_Vect& c : ScreenQuad)
+    {
         EXPECT_EQ(c.rhw, 0.5f);
         EXPECT_EQ(c.z, 0.25f);
     }
@@ -80,20 +85,21 @@ TEST_F(QuadTest, RectUVAndDepthInPixels)
 
 TEST_F(QuadTest, ScaleAndRotate)
 {
-    SPR_SetRect(0.25f, 0.25f, 0.75f, 0.75f);   // 200..600 x 150..450, mean (400, 300)
+    SPR_SetRect(0.25f, 0.25f, 0.75f, 0.75f); // 200..600 x 150..450, mean (400, 300)
     SPR_Scale(0.5f, -1, -1);
     ExpectCorner(0, 300, 225);
     ExpectCorner(3, 500, 375);
-    SPR_Scale(2.0f, 0, 0);                     // about the top-left of the screen
+    SPR_Scale(2.0f, 0, 0); // about the top-left of the screen
     ExpectCorner(0, 600, 450);
 
     // With y growing downwards a positive quarter turn is clockwise: left-top goes to right-top.
-    CFG_Width = 600;   // a square screen, so the quad is square in pixels
+    CFG_Width = 600; // a square screen, so the quad is square in pixels
     SPR_SetCorners(0.25f, 0.25f, 0.5f, 0.25f, 0.25f, 0.5f, 0.5f, 0.5f);
     const PRCT_Vect before[4] = { ScreenQuad[0], ScreenQuad[1], ScreenQuad[2], ScreenQuad[3] };
     SPR_Rotate(PI / 2);
     const float cx = 225, cy = 225;
-    for (int i = 0; i < 4; i++) {
+    for (int i = 0; i < 4; i++)
+    {
         float dx = before[i].x - cx, dy = before[i].y - cy;
         ExpectCorner(i, cx - dy, cy + dx);
     }
@@ -124,12 +130,12 @@ TEST_F(QuadTest, ScaleAndRotate)
 
 TEST_F(QuadTest, LineBand)
 {
-    SPR_SetLine(0.25f, 0.5f, 0.75f, 0.5f, 0.01f);   // horizontal: half-width 0.01 of the width
+    SPR_SetLine(0.25f, 0.5f, 0.75f, 0.5f, 0.01f); // horizontal: half-width 0.01 of the width
     ExpectCorner(0, 200, 308);
     ExpectCorner(1, 200, 292);
     ExpectCorner(2, 600, 308);
     ExpectCorner(3, 600, 292);
-    SPR_SetLine(0.5f, 0.25f, 0.5f, 0.75f, 0.01f);   // vertical: half-width 0.01 of the height
+    SPR_SetLine(0.5f, 0.25f, 0.5f, 0.75f, 0.01f); // vertical: half-width 0.01 of the height
     ExpectCorner(0, 394, 150);
     ExpectCorner(1, 406, 150);
     ExpectCorner(3, 406, 450);
@@ -141,24 +147,43 @@ TEST_F(QuadTest, LineBand)
 
 TEST_F(QuadTest, ClipKeepsTheTextureInProportion)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         float box[4];
         bool outside;
-        float x[2], y[2];   // left and right x, top and bottom y afterwards
+        float x[2], y[2]; // left and right x, top and bottom y afterwards
         float u[2], v[2];
     };
     // The quad spans 100..300 x 100..300 pixels with u and v 0..1.
     const Case cases[] = {
-        { "exactly on the box", { 100, 100, 300, 300 }, false, { 100, 300 }, { 100, 300 }, { 0, 1 }, { 0, 1 } },
-        { "wholly right of the box", { 310, 0, 400, 400 }, true, { 100, 300 }, { 100, 300 }, { 0, 1 }, { 0, 1 } },
+        { "exactly on the box",
+          { 100, 100, 300, 300 },
+          false,
+          { 100, 300 },
+          { 100, 300 },
+          { 0, 1 },
+          { 0, 1 } },
+        { "wholly right of the box",
+          { 310, 0, 400, 400 },
+          true,
+          { 100, 300 },
+          { 100, 300 },
+          { 0, 1 },
+          { 0, 1 } },
         { "wholly below", { 0, 301, 400, 400 }, true, { 100, 300 }, { 100, 300 }, { 0, 1 }, { 0, 1 } },
         { "left quarter", { 150, 0, 400, 400 }, false, { 150, 300 }, { 100, 300 }, { 0.25f, 1 }, { 0, 1 } },
         { "bottom half", { 0, 0, 400, 200 }, false, { 100, 300 }, { 100, 200 }, { 0, 1 }, { 0, 0.5f } },
-        { "all four edges", { 150, 150, 250, 250 }, false, { 150, 250 }, { 150, 250 }, { 0.25f, 0.75f },
+        { "all four edges",
+          { 150, 150, 250, 250 },
+          false,
+          { 150, 250 },
+          { 150, 250 },
+          { 0.25f, 0.75f },
           { 0.25f, 0.75f } },
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(c.name);
         SPR_SetCorners(100 / 800.0f, 100 / 600.0f, 300 / 800.0f, 100 / 600.0f, 100 / 800.0f, 300 / 600.0f,
                        300 / 800.0f, 300 / 600.0f);
@@ -183,12 +208,17 @@ TEST_F(QuadTest, PointAtAndMouseHit)
     EXPECT_NEAR(p.y, 0.375f, 1e-6f);
     EXPECT_EQ(p.z, 0.5f);
 
-    struct Case { float x, y; bool hit; };
+    struct Case
+    {
+        float x, y;
+        bool hit;
+    };
     const Case cases[] = {
-        { 0.5f, 0.5f, true }, { 0.25f, 0.5f, false }, { 0.75f, 0.5f, false }, { 0.5f, 0.25f, false },
+        { 0.5f, 0.5f, true },   { 0.25f, 0.5f, false }, { 0.75f, 0.5f, false }, { 0.5f, 0.25f, false },
         { 0.5f, 0.75f, false }, { 0.26f, 0.74f, true }, { 0.1f, 0.5f, false },
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         MOUSE_X = c.x;
         MOUSE_Y = c.y;
         EXPECT_EQ(SPR_HitMouse(), c.hit) << c.x << "," << c.y;
@@ -217,9 +247,14 @@ TEST_F(QuadTest, FullScreenPicture)
     TEX_SetSlotName(picture, "TEX_PICTURE");
     TEX_Slots[picture].width = 1024;
     TEX_Slots[picture].height = 768;
-    struct Case { int w, h; uint32_t filterDuringDraw; };
+    struct Case
+    {
+        int w, h;
+        uint32_t filterDuringDraw;
+    };
     const Case cases[] = { { 1024, 768, GPU_FILTER_POINT }, { 800, 600, GPU_FILTER_LINEAR } };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(c.w);
         CFG_Width = c.w;
         CFG_Height = c.h;
@@ -227,7 +262,8 @@ TEST_F(QuadTest, FullScreenPicture)
         RS_SetClamp(1);
         uint32_t filter = 0, addressU = 0, addressV = 0;
         onCall = [&](const GPU_FakeCall& call) {
-            if (call.call == GPU_CALL_DRAW_UP) {
+            if (call.call == GPU_CALL_DRAW_UP)
+            {
                 filter = record->stageState[GPU_TSS_MIN_FILTER];
                 addressU = record->stageState[GPU_TSS_ADDRESS_U];
                 addressV = record->stageState[GPU_TSS_ADDRESS_V];
@@ -268,12 +304,12 @@ TEST_F(QuadTest, WorldQuadSetters)
 
     // A quarter turn about y around the mean: x := cx + dz, z := cz - dx.
     QUAD_SetCorners({ 1, 0, 0 }, { 2, 0, 0 }, { 1, 0, 1 }, { 2, 0, 1 });
-    QUAD_RotateY(PI / 2, -1, -1);   // mean (1.5, 0.5)
+    QUAD_RotateY(PI / 2, -1, -1); // mean (1.5, 0.5)
     EXPECT_NEAR(WorldQuad[0].x, 1.0f, 1e-5f);
     EXPECT_NEAR(WorldQuad[0].z, 1.0f, 1e-5f);
     EXPECT_NEAR(WorldQuad[1].x, 1.0f, 1e-5f);
     EXPECT_NEAR(WorldQuad[1].z, 0.0f, 1e-5f);
-    QUAD_RotateZ(PI / 2, 0, 0);     // about the origin: x := -y, y := x
+    QUAD_RotateZ(PI / 2, 0, 0); // about the origin: x := -y, y := x
     EXPECT_NEAR(WorldQuad[1].x, 0.0f, 1e-5f);
     EXPECT_NEAR(WorldQuad[1].y, 1.0f, 1e-5f);
     QUAD_MoveBy({ 1, 2, 3 });
@@ -286,7 +322,7 @@ TEST_F(QuadTest, WorldQuadSetters)
     EXPECT_EQ(WorldQuad[2].v, 6);
 }
 
-}  // namespace
+} // namespace
 
 // --- Through materials on the OpenGL device --------------------------------------------------
 
@@ -298,7 +334,11 @@ TEST_F(QuadTest, WorldQuadSetters)
 
 namespace {
 
-enum { GL_W = 64, GL_H = 48 };
+enum
+{
+    GL_W = 64,
+    GL_H = 48
+};
 
 // A 1 x 1 24-bit BMP of one colour, as a texture entry would hold it.
 std::vector<uint8_t> OnePixelBMP(uint8_t r, uint8_t g, uint8_t b)
@@ -328,7 +368,8 @@ struct MaterialGLTest : ::testing::Test
     {
         if (device || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
             return;
-        window = SDL_CreateWindow("materials", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
+        window = SDL_CreateWindow("materials", 0, 0, 1, 1,
+                                  SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
         GPU_UseFake(nullptr);
         GPU_Adapter* adapter = window ? GPU_CreateAdapter(window) : nullptr;
         GPU_PresentParams p = TestPresentParams(GL_W, GL_H, window);
@@ -381,11 +422,12 @@ struct MaterialGLTest : ::testing::Test
 SDL_Window* MaterialGLTest::window = nullptr;
 GPU_Device* MaterialGLTest::device = nullptr;
 
-#define EXPECT_PIXEL(p, r, g, b, tol)               \
-    do {                                            \
-        EXPECT_NEAR((p)[0], (r), (tol)) << "red";   \
-        EXPECT_NEAR((p)[1], (g), (tol)) << "green"; \
-        EXPECT_NEAR((p)[2], (b), (tol)) << "blue";  \
+#define EXPECT_PIXEL(p, r, g, b, tol)                                                                        \
+    do                                                                                                       \
+    {                                                                                                        \
+        EXPECT_NEAR((p)[0], (r), (tol)) << "red";                                                            \
+        EXPECT_NEAR((p)[1], (g), (tol)) << "green";                                                          \
+        EXPECT_NEAR((p)[2], (b), (tol)) << "blue";                                                           \
     } while (0)
 
 // Screen quads batched in one material: grey vertices show the texture unchanged, white ones
@@ -459,7 +501,7 @@ TEST_F(MaterialGLTest, WorldQuadThroughTheCamera)
 {
     Material("MTL_GL_FLOOR", "#MRM(QUAD_PNCT) #ORDER(GROUND) #UNLIT");
     MTL_ParseAll();
-    LIGHT_SetLighting(true);   // as the level does every frame, so the material's switch counts
+    LIGHT_SetLighting(true); // as the level does every frame, so the material's switch counts
     Camera.target = { 0, 150, 0 };
     CAM_ViewDir = { 0, -1, 0 };
     CAM_ViewUp = { 0, 0, 1 };
@@ -491,7 +533,9 @@ TEST_F(MaterialGLTest, TheLightShinesInWorldSpace)
         const char* name;
         Vector direction;
         int expected;
-    } cases[] = { { "down", { 0, -1, 0 }, 127 }, { "along x", { 1, 0, 0 }, 0 }, { "along -z", { 0, 0, -1 }, 0 } };
+    } cases[] = { { "down", { 0, -1, 0 }, 127 },
+                  { "along x", { 1, 0, 0 }, 0 },
+                  { "along -z", { 0, 0, -1 }, 0 } };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -510,4 +554,4 @@ TEST_F(MaterialGLTest, TheLightShinesInWorldSpace)
     LIGHT_SetLighting(false);
 }
 
-}  // namespace
+} // namespace

@@ -30,9 +30,12 @@ TEST_F(RsTest, EachCacheSendsAChangeOnceAndTheUnknownMarkerAlways)
         GPU_Call call;
     };
     const Case cases[] = {
-        { "render state", [](uint32_t v) { RS_SetRenderState(GPU_RS_ALPHA_REF, v); }, GPU_CALL_SET_RENDER_STATE },
-        { "stage state", [](uint32_t v) { RS_SetTextureStageState(0, GPU_TSS_COLOUR_OP, v); }, GPU_CALL_SET_STAGE_STATE },
-        { "other stage", [](uint32_t v) { RS_SetTextureStageState(3, GPU_TSS_ALPHA_OP, v); }, GPU_CALL_SET_STAGE_STATE },
+        { "render state", [](uint32_t v) { RS_SetRenderState(GPU_RS_ALPHA_REF, v); },
+          GPU_CALL_SET_RENDER_STATE },
+        { "stage state", [](uint32_t v) { RS_SetTextureStageState(0, GPU_TSS_COLOUR_OP, v); },
+          GPU_CALL_SET_STAGE_STATE },
+        { "other stage", [](uint32_t v) { RS_SetTextureStageState(3, GPU_TSS_ALPHA_OP, v); },
+          GPU_CALL_SET_STAGE_STATE },
         { "vertex format", [](uint32_t v) { RS_SetFVF(v); }, GPU_CALL_SET_VERTEX_FORMAT },
         { "texture", [](uint32_t v) { RS_SetTexture(0, (int)v, nullptr); }, GPU_CALL_SET_TEXTURE },
     };
@@ -41,7 +44,7 @@ TEST_F(RsTest, EachCacheSendsAChangeOnceAndTheUnknownMarkerAlways)
         SCOPED_TRACE(c.name);
         RS_Reset();
         GPU_FakeClearCalls(record.get());
-        c.set(PNCT_FORMAT);   // whatever the device holds, the first set after a reset is sent
+        c.set(PNCT_FORMAT); // whatever the device holds, the first set after a reset is sent
         c.set(PNCT_FORMAT);
         EXPECT_EQ(GPU_FakeCount(record.get(), c.call), 1);
         c.set(PRCT_FORMAT);
@@ -104,9 +107,10 @@ TEST_F(RsTest, BlendModesSetFactorsDepthWritesAndAlphaTest)
         GPU_FakeClearCalls(record.get());
         RS_SetBlend(c.mode);
         RS_SetBlend(c.mode);
-        std::vector<std::pair<uint32_t, uint32_t>> expected = {
-            { GPU_RS_SRC_BLEND, c.src }, { GPU_RS_DEST_BLEND, c.dest },
-            { GPU_RS_DEPTH_WRITE, c.depthWrite }, { GPU_RS_ALPHA_TEST, c.alphaTest } };
+        std::vector<std::pair<uint32_t, uint32_t>> expected = { { GPU_RS_SRC_BLEND, c.src },
+                                                                { GPU_RS_DEST_BLEND, c.dest },
+                                                                { GPU_RS_DEPTH_WRITE, c.depthWrite },
+                                                                { GPU_RS_ALPHA_TEST, c.alphaTest } };
         EXPECT_EQ(RenderStates(), expected);
         EXPECT_EQ(RS_GetBlend(), c.mode);
     }
@@ -120,7 +124,7 @@ TEST_F(RsTest, UnknownBlendModeIsOnlyRemembered)
     RS_SetBlend(9);
     EXPECT_EQ(Sent(), 0);
     EXPECT_EQ(RS_GetBlend(), 9);
-    RS_SetBlend(0);   // mode 0 again: the render-state cache already holds its values
+    RS_SetBlend(0); // mode 0 again: the render-state cache already holds its values
     EXPECT_EQ(RenderStates().size(), 0u);
     RS_Reset();
     RS_SetBlend(9);
@@ -131,9 +135,14 @@ TEST_F(RsTest, UnknownBlendModeIsOnlyRemembered)
 TEST_F(RsTest, BlendWordsAreReadFromTheirSeventhAndEighthCharacters)
 {
     const std::pair<const char*, int> cases[] = {
-        { "BLEND_BACK", 7 }, { "BLEND_FADE", 1 }, { "BLEND_MASK", 4 }, { "BLEND_ADD", 2 }, { "BLEND_ALPHA", -1 },
-        { "BLEND_INVERT", 6 }, { "BLEND_SUB", 3 }, { "BLEND_NONE", 0 }, { "XXXXXXAD", 2 }, { "blend_add", 0 },
-        { "BLEND_Ad", 0 }, { "BLEND_A", 0 }, { "BLEND", 0 }, { "", 0 }, { nullptr, 0 },
+        { "BLEND_BACK", 7 },   { "BLEND_FADE", 1 },
+        { "BLEND_MASK", 4 },   { "BLEND_ADD", 2 },
+        { "BLEND_ALPHA", -1 }, { "BLEND_INVERT", 6 },
+        { "BLEND_SUB", 3 },    { "BLEND_NONE", 0 },
+        { "XXXXXXAD", 2 },     { "blend_add", 0 },
+        { "BLEND_Ad", 0 },     { "BLEND_A", 0 },
+        { "BLEND", 0 },        { "", 0 },
+        { nullptr, 0 },
     };
     for (const auto& c : cases)
         EXPECT_EQ(RS_ParseBlend(c.first), c.second) << (c.first ? c.first : "(null)");
@@ -157,7 +166,7 @@ TEST_F(RsTest, ResetForgetsBlendClampAndCulling)
 
 TEST_F(RsTest, CullingIsSentOnTheFirstSetEitherWay)
 {
-    RS_SetCulling(false);   // the device culls until told otherwise
+    RS_SetCulling(false); // the device culls until told otherwise
     EXPECT_EQ(record->renderState[GPU_RS_CULL_MODE], (uint32_t)GPU_CULL_NONE);
     EXPECT_FALSE(RS_IsCulling());
     RS_SetCulling(false);
@@ -174,8 +183,10 @@ TEST_F(RsTest, ClampFlagsSetBothAddressModesWhenTheyChange)
     {
         int flags;
         uint32_t u, v;
-    } cases[] = { { 1, GPU_ADDRESS_CLAMP, GPU_ADDRESS_WRAP }, { 2, GPU_ADDRESS_WRAP, GPU_ADDRESS_CLAMP },
-                  { 3, GPU_ADDRESS_CLAMP, GPU_ADDRESS_CLAMP }, { 0, GPU_ADDRESS_WRAP, GPU_ADDRESS_WRAP } };
+    } cases[] = { { 1, GPU_ADDRESS_CLAMP, GPU_ADDRESS_WRAP },
+                  { 2, GPU_ADDRESS_WRAP, GPU_ADDRESS_CLAMP },
+                  { 3, GPU_ADDRESS_CLAMP, GPU_ADDRESS_CLAMP },
+                  { 0, GPU_ADDRESS_WRAP, GPU_ADDRESS_WRAP } };
     for (const auto& c : cases)
     {
         GPU_FakeClearCalls(record.get());
@@ -246,7 +257,7 @@ TEST_F(RsTest, BindingIndexZeroBindsTheWhiteSlotOnce)
     EXPECT_EQ(TEX_GetBound(0), TEX_SLOT_WHITE);
     TEX_Bind(0, 0);
     TEX_Bind(TEX_SLOT_WHITE, 0);
-    TEX_Bind(TEX_MAX_SLOTS, 0);   // outside the table: white as well
+    TEX_Bind(TEX_MAX_SLOTS, 0); // outside the table: white as well
     TEX_Bind(-5, 0);
     EXPECT_EQ(GPU_FakeCount(record.get(), GPU_CALL_SET_TEXTURE), 1);
     TEX_Bind(15, 0);
@@ -291,7 +302,7 @@ TEST_F(RsTest, DirectionalLightIsBuiltAndSentForced)
 
 TEST_F(RsTest, LightsAreDisabledOnlyWhenEnabled)
 {
-    LIGHT_Disable(1);   // never enabled: nothing to send
+    LIGHT_Disable(1); // never enabled: nothing to send
     LIGHT_Set(7, nullptr, true);
     EXPECT_EQ(Sent(), 0);
     Vector down = { 0.0f, -1.0f, 0.0f };

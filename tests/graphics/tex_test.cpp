@@ -21,16 +21,27 @@ struct TexTest : GfxTest
     // The fatal path puts the whole log, with its message, on the clipboard.
     bool Fatal(const char* text)
     {
-        return std::string(boxes.clipboard).find(std::string("Vortamble Report : ") + text) != std::string::npos;
+        return std::string(boxes.clipboard).find(std::string("Vortamble Report : ") + text) !=
+               std::string::npos;
     }
 };
 
 TEST_F(TexTest, FixedNamesAndPoolsHoldTheirSlots)
 {
     const std::pair<const char*, int> cases[] = {
-        { "TEX_FX_WHITE", 1 }, { "TEX_FX_NOISE", 12 }, { "TEX_ARROWON", 13 }, { "TEX_BAR", 15 },
-        { "TEX_FONT_ARIALEX", 21 }, { "TEX_T_PAGE00", 22 }, { "TEX_T_PAGE34", 56 }, { "TEX_T_00", 57 },
-        { "TEX_T_40", 97 }, { "TEX_NULL", 0 }, { "tex_bar", 0 }, { "TEX_BA", 0 }, { "", 98 },
+        { "TEX_FX_WHITE", 1 },
+        { "TEX_FX_NOISE", 12 },
+        { "TEX_ARROWON", 13 },
+        { "TEX_BAR", 15 },
+        { "TEX_FONT_ARIALEX", 21 },
+        { "TEX_T_PAGE00", 22 },
+        { "TEX_T_PAGE34", 56 },
+        { "TEX_T_00", 57 },
+        { "TEX_T_40", 97 },
+        { "TEX_NULL", 0 },
+        { "tex_bar", 0 },
+        { "TEX_BA", 0 },
+        { "", 98 },
         { "TEX_NOT_LOADED", 0 },
     };
     for (const auto& c : cases)
@@ -99,7 +110,14 @@ TEST_F(TexTest, HasAlphaAndSizeComeFromTheSourceImage)
         { "BMP 32-bit", MakeBMP(1, 1, 32, 0, {}, Bytes(4, 0x55)), false, 1, 1, GPU_FORMAT_XRGB8 },
         { "JPEG", MakeJPEG(8, 8, false, Bytes(8 * 8 * 3, 0x40)), false, 8, 8, GPU_FORMAT_XRGB8 },
         { "DDS DXT1", MakeDDS(4, 4, "DXT1", dxtBlock), false, 4, 4, GPU_FORMAT_ARGB8 },
-        { "DDS DXT5", MakeDDS(4, 8, "DXT5", [&] { Bytes b = dxt5Block; b.insert(b.end(), dxt5Block.begin(), dxt5Block.end()); return b; }()), true, 4, 8, GPU_FORMAT_ARGB8 },
+        { "DDS DXT5",
+          MakeDDS(4, 8, "DXT5",
+                  [&] {
+                      Bytes b = dxt5Block;
+                      b.insert(b.end(), dxt5Block.begin(), dxt5Block.end());
+                      return b;
+                  }()),
+          true, 4, 8, GPU_FORMAT_ARGB8 },
     };
     int n = 0;
     for (const auto& c : cases)
@@ -136,7 +154,7 @@ TEST_F(TexTest, BadImagesAreFatalAndLeaveTheSlotEmpty)
         SCOPED_TRACE(c.name);
         APP_FatalReported = 0;
         APP_Quit = 0;
-        LOG_Reopen();   // the fatal path closed it
+        LOG_Reopen(); // the fatal path closed it
         boxes.clipboard[0] = '\0';
         int index = TEX_Load_MEM("TEX_BAD", c.file.empty() ? nullptr : c.file.data(), (int)c.file.size());
         EXPECT_EQ(index, 0);
@@ -183,8 +201,8 @@ TEST_F(TexTest, PoolSlotIsReleasedRenamedAndRebound)
 
 TEST_F(TexTest, MissingTexturesBindWhiteUntilItLoads)
 {
-    TEX_Bind(15, 0);   // TEX_BAR has no texture yet
-    EXPECT_EQ(record->texture, nullptr);   // the device's white texel
+    TEX_Bind(15, 0);                     // TEX_BAR has no texture yet
+    EXPECT_EQ(record->texture, nullptr); // the device's white texel
     Bytes white = Png(1, 1, false);
     ASSERT_EQ(Load("TEX_FX_WHITE", white), TEX_SLOT_WHITE);
     TEX_Bind(15, 0);

@@ -101,7 +101,7 @@ TEST_F(FxTest, ARibbonMitresItsCorners)
     FX_RibbonReset();
     FX_RibbonAddPoint(At(0), -1.0f, false);
     FX_RibbonAddPoint(At(1), -1.0f, false);
-    FX_RibbonAddPoint(Vector{ 1.0f, 0.0f, 1.0f }, -1.0f, false);   // a right angle at (1, 0, 0)
+    FX_RibbonAddPoint(Vector{ 1.0f, 0.0f, 1.0f }, -1.0f, false); // a right angle at (1, 0, 0)
     std::vector<PNCT_Vect> v = Draw();
     ASSERT_EQ(Quads(v), 1);
     // Between the first segment's side (0, 0, -1) and the side across the corner, (1, 0, -1).
@@ -129,18 +129,21 @@ void RibbonUVs(int mode, int planned, int points)
 TEST_F(FxTest, TextureCoordinatesOfTheThreeModes)
 {
     auto along = [](int c, int n) {
-        return UV{ 0.0f, (float)(c - 3) / (float)n * 0.99f + 0.005f, 1.0f, (float)(c - 2) / (float)n * 0.99f + 0.005f };
+        return UV{ 0.0f, (float)(c - 3) / (float)n * 0.99f + 0.005f, 1.0f,
+                   (float)(c - 2) / (float)n * 0.99f + 0.005f };
     };
     struct Case
     {
         int mode, planned;
-        std::vector<UV> quads;   // for five points and the end
+        std::vector<UV> quads; // for five points and the end
     };
     const Case cases[] = {
         { FX_RIBBON_UV_QUAD, 5, { { 0, 0, 1, 1 }, { 0, 0, 1, 1 }, { 0, 0, 1, 1 }, { 0, 0, 1, 1 } } },
         { FX_RIBBON_UV_ALONG, 5, { along(3, 5), along(4, 5), along(5, 5), along(6, 5) } },
         { FX_RIBBON_UV_ALONG, 0, { { 0, 0, 1, 1 }, { 0, 0, 1, 1 }, { 0, 0, 1, 1 }, { 0, 0, 1, 1 } } },
-        { FX_RIBBON_UV_BANDS, 0, { { 0, 0, 1, 0.33f }, { 0, 0.66f, 1, 0.33f }, { 0, 0.33f, 1, 0.66f }, { 0, 0.66f, 1, 1 } } },
+        { FX_RIBBON_UV_BANDS,
+          0,
+          { { 0, 0, 1, 0.33f }, { 0, 0.66f, 1, 0.33f }, { 0, 0.33f, 1, 0.66f }, { 0, 0.66f, 1, 1 } } },
     };
     for (const Case& c : cases)
     {
@@ -194,7 +197,7 @@ TEST_F(FxTest, AShortArcHasFivePointsAndEndsAtItsEndsWhateverItsWaveAndWobble)
     TIME_GameTime = 12.5f;
     FX_DrawArc(from, to, false);
     std::vector<PNCT_Vect> v = Draw();
-    ASSERT_EQ(Quads(v), 4);   // five points: three quads while built, one at the end
+    ASSERT_EQ(Quads(v), 4); // five points: three quads while built, one at the end
     Vector first = VEC_Scale(VEC_Add(Corner(QuadCorner(v, 0, 0)), Corner(QuadCorner(v, 0, 1))), 0.5f);
     Vector last = VEC_Scale(VEC_Add(Corner(QuadCorner(v, 3, 2)), Corner(QuadCorner(v, 3, 3))), 0.5f);
     EXPECT_LT(Distance(first, from), 1e-6f);
@@ -228,7 +231,7 @@ TEST_F(FxTest, ATaperedArcEndsExactlyAtItsFarEnd)
 TEST_F(FxTest, ATaperedArcIsWidestInTheMiddleAndAPointAtBothEnds)
 {
     FX_RibbonWidth(2.0f);
-    FX_DrawArc(At(0), At(2.0f), true);   // ten segments
+    FX_DrawArc(At(0), At(2.0f), true); // ten segments
     std::vector<PNCT_Vect> v = Draw();
     ASSERT_EQ(Quads(v), 10);
     float widths[11];
@@ -236,8 +239,8 @@ TEST_F(FxTest, ATaperedArcIsWidestInTheMiddleAndAPointAtBothEnds)
         widths[q] = Distance(Corner(QuadCorner(v, q, 0)), Corner(QuadCorner(v, q, 1)));
     widths[10] = Distance(Corner(QuadCorner(v, 9, 2)), Corner(QuadCorner(v, 9, 3)));
     EXPECT_EQ(widths[0], 0.0f);
-    EXPECT_EQ(widths[10], 0.0f);   // the extrapolated end point
-    EXPECT_NEAR(widths[5], 4.0f, 1e-5f);   // sides of the ribbon's width either way
+    EXPECT_EQ(widths[10], 0.0f);         // the extrapolated end point
+    EXPECT_NEAR(widths[5], 4.0f, 1e-5f); // sides of the ribbon's width either way
     for (int q = 1; q <= 5; q++)
         EXPECT_GT(widths[q], widths[q - 1]) << q;
     for (int q = 6; q < 10; q++)
@@ -257,10 +260,10 @@ TEST_F(FxTest, AnArcsSegmentsFollowItsSegmentLengthWithinBounds)
     struct Case
     {
         float length, segment;
-        int quads;   // segments
+        int quads; // segments
     };
-    for (Case c : { Case{ 10.0f, 2.0f, 5 }, Case{ 10.0f, 0.2f, 50 }, Case{ 0.0f, 0.2f, 4 }, Case{ 1.0f, 0.0f, FX_ARC_MAX_SEGMENTS },
-                    Case{ 1.0f, -1.0f, 4 } })
+    for (Case c : { Case{ 10.0f, 2.0f, 5 }, Case{ 10.0f, 0.2f, 50 }, Case{ 0.0f, 0.2f, 4 },
+                    Case{ 1.0f, 0.0f, FX_ARC_MAX_SEGMENTS }, Case{ 1.0f, -1.0f, 4 } })
     {
         FX_ArcSegmentLength(c.segment);
         FX_DrawArc(X0, At(c.length), false);
@@ -343,7 +346,7 @@ TEST_F(TrailTest, ATrailKeepsAtMost29PointsAndTapersFromItsObject)
     int quads = 0;
     for (int frame = 0; frame < 60; frame++)
         quads = Quads(Frame());
-    EXPECT_EQ(quads, FX_TRAIL_MAX_POINTS - 1);   // 29 points: 27 quads while built, one at the end
+    EXPECT_EQ(quads, FX_TRAIL_MAX_POINTS - 1); // 29 points: 27 quads while built, one at the end
     std::vector<PNCT_Vect> v = Frame();
     ASSERT_EQ(Quads(v), 28);
     // Its head is the object's place this frame, at the full width; then narrower.
@@ -351,7 +354,7 @@ TEST_F(TrailTest, ATrailKeepsAtMost29PointsAndTapersFromItsObject)
     EXPECT_NEAR(head.x, object->placement.position.x, 1e-4f);
     EXPECT_NEAR(Distance(Corner(QuadCorner(v, 0, 0)), Corner(QuadCorner(v, 0, 1))), 3.0f, 1e-4f);
     EXPECT_LT(Distance(Corner(QuadCorner(v, 27, 0)), Corner(QuadCorner(v, 27, 1))), 0.3f);
-    EXPECT_EQ(QuadCorner(v, 0, 0).colour, 0xFF808080u);   // its tint, 128 each
+    EXPECT_EQ(QuadCorner(v, 0, 0).colour, 0xFF808080u); // its tint, 128 each
 }
 
 TEST_F(TrailTest, ATrailEndsInItsFirstTurnAfterItsObjectStartsDying)

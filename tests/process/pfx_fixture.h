@@ -15,7 +15,7 @@
 
 struct PfxTest : GfxTest
 {
-    int material = 0;   // "MTL_PFX_TEST", which the test effects' texture name gives
+    int material = 0; // "MTL_PFX_TEST", which the test effects' texture name gives
 
     void SetUp() override
     {

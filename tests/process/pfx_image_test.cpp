@@ -46,7 +46,7 @@ PfxEffect Example()
 TEST_F(PfxTest, AWrittenImageReadsBackIntoItsTemplates)
 {
     std::vector<uint8_t> bytes = Example().Write();
-    EXPECT_EQ(bytes.size(), 1188u);   // emitter at 252, spawner at 352, particle at 608, arrays to 1188
+    EXPECT_EQ(bytes.size(), 1188u); // emitter at 252, spawner at 352, particle at 608, arrays to 1188
     int slot = PFX_Register("PFX_EXAMPLE", Block(bytes), (int)bytes.size());
     ASSERT_NE(slot, 0);
     const PFX_ImageHeader* image = PFX_Registry[slot].image;
@@ -73,7 +73,7 @@ TEST_F(PfxTest, AWrittenImageReadsBackIntoItsTemplates)
     EXPECT_EQ(s->rate.values[1], 15.0f);
     EXPECT_EQ(s->rate.values2[0], 6.0f);
     EXPECT_EQ(s->offsetSize.y[1], 5.0f);
-    EXPECT_EQ(s->bytes, nullptr);   // a block of length 0
+    EXPECT_EQ(s->bytes, nullptr); // a block of length 0
     EXPECT_EQ(s->byteCount, 0);
 
     const ParticleTemplate* p = image->particles[0];
@@ -85,7 +85,7 @@ TEST_F(PfxTest, AWrittenImageReadsBackIntoItsTemplates)
     EXPECT_EQ(p->size.values2, nullptr);
     EXPECT_EQ(p->colour1.a[1], 0.8f);
     EXPECT_STREQ(p->texture, "TEX_PFX_TEST");
-    EXPECT_EQ(p->material, material);   // the content material of the texture's name wins
+    EXPECT_EQ(p->material, material); // the content material of the texture's name wins
     EXPECT_EQ(p->columns, 4);
     EXPECT_EQ(p->lastFrame, 5);
     EXPECT_EQ(p->frameMode, 3);
@@ -141,11 +141,11 @@ TEST_F(PfxTest, EveryFieldIsReadFromItsPlaceInTheExampleLayout)
 
     // The integers and bytes of the templates.
     std::vector<uint8_t> bytes = base;
-    bytes[352 + 0x5D] = 1;          // uniform scale
-    bytes[608 + 0x54] = 0;          // take the spawner's colour
-    bytes[252 + 0x58 + 4] = 77;     // the spawner's green
-    bytes[608 + 0xD0] = 2;          // frame mode
-    bytes[1184] = 0;                // the particle's byte block stays empty
+    bytes[352 + 0x5D] = 1;      // uniform scale
+    bytes[608 + 0x54] = 0;      // take the spawner's colour
+    bytes[252 + 0x58 + 4] = 77; // the spawner's green
+    bytes[608 + 0xD0] = 2;      // frame mode
+    bytes[1184] = 0;            // the particle's byte block stays empty
     PFX_Reset();
     int slot = PFX_Register("PFX_EXAMPLE", Block(bytes), (int)bytes.size());
     ASSERT_NE(slot, 0);
@@ -160,7 +160,7 @@ TEST_F(PfxTest, EveryFieldIsReadFromItsPlaceInTheExampleLayout)
 TEST_F(PfxTest, ByteBlocksAreKeptAndTheArraysAfterThemStillRead)
 {
     PfxEffect e = Simple();
-    e.spawners[0].bytes = "abc";   // not a whole word: the particle's arrays follow unaligned
+    e.spawners[0].bytes = "abc"; // not a whole word: the particle's arrays follow unaligned
     e.particles[0].bytes = "SND_POP";
     e.particles[0].size = PfxRamp(0.5f, 2.0f);
     int slot = Register("PFX_BYTES", e);
@@ -194,7 +194,7 @@ TEST_F(PfxTest, TheRegistryKeepsTheFirstImageOfANameAndComparesNamesExactly)
     EXPECT_EQ(slot, 1);
     EXPECT_EQ(Register("PFX_BOMB", second), slot);
     EXPECT_EQ(PFX_Registry[slot].image->emitters[0]->startDelay, 1.0f);
-    EXPECT_EQ(MEM_LiveBlocks(), live + 1);   // the second entry's buffer is not kept
+    EXPECT_EQ(MEM_LiveBlocks(), live + 1); // the second entry's buffer is not kept
     EXPECT_EQ(PFX_Find("PFX_BOMB"), slot);
     EXPECT_EQ(PFX_Find("pfx_bomb"), 0);
     EXPECT_EQ(PFX_Find(""), 0);
@@ -252,13 +252,14 @@ TEST_F(PfxTest, CurvesOfOneAndTwoKeys)
 
     uint32_t state = MATH_RandState();
     EXPECT_EQ(PFX_Curve(0.5f, single), 7.0f);
-    EXPECT_EQ(MATH_RandState(), state);   // one key: no random pick, even with values2
+    EXPECT_EQ(MATH_RandState(), state); // one key: no random pick, even with values2
 
     struct Case
     {
         float t, expected;
     };
-    for (Case c : { Case{ -1.0f, 2.0f }, Case{ 0.0f, 2.0f }, Case{ 0.25f, 3.0f }, Case{ 1.0f, 6.0f }, Case{ 1.2f, 6.0f } })
+    for (Case c : { Case{ -1.0f, 2.0f }, Case{ 0.0f, 2.0f }, Case{ 0.25f, 3.0f }, Case{ 1.0f, 6.0f },
+                    Case{ 1.2f, 6.0f } })
         EXPECT_EQ(PFX_Curve(c.t, two), c.expected) << c.t;
     EXPECT_EQ(MATH_RandState(), state);
 }
@@ -370,7 +371,7 @@ TEST_F(PfxTest, ImagesThatBreakTheFormatAreRefusedWhole)
         EXPECT_EQ(PFX_Find("PFX_BAD"), 0) << c.what;
     }
     EXPECT_TRUE(LogHas("PFX_BAD is malformed"));
-    EXPECT_FALSE(LogHas("Missing Texture"));   // a refused image makes no materials
+    EXPECT_FALSE(LogHas("Missing Texture")); // a refused image makes no materials
 }
 
 TEST_F(PfxTest, EveryShortenedImageIsRefused)

@@ -30,7 +30,11 @@
 
 namespace {
 
-enum { W = 800, H = 600 };
+enum
+{
+    W = 800,
+    H = 600
+};
 
 SDL_Window* g_window = nullptr;
 GPU_Device* g_device = nullptr;
@@ -77,20 +81,21 @@ bool WritePng(const std::string& path, const std::vector<uint8_t>& rgba)
 
 struct Picture
 {
-    int lit = 0;                 // pixels clearly off the floor colour
-    double r = 0, g = 0, b = 0;  // their mean change from the floor colour
+    int lit = 0;                // pixels clearly off the floor colour
+    double r = 0, g = 0, b = 0; // their mean change from the floor colour
 };
 
 const uint8_t FLOOR[3] = { 60, 64, 70 };
 
 class EffectShots : public ::testing::Test
 {
-protected:
+  protected:
     static void SetUpTestSuite()
     {
         if (!CONTENT_OpenArchive() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
             return;
-        g_window = SDL_CreateWindow("effects", 0, 0, W, H, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
+        g_window = SDL_CreateWindow("effects", 0, 0, W, H,
+                                    SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
         GPU_Adapter* adapter = g_window ? GPU_CreateAdapter(g_window) : nullptr;
         GPU_PresentParams params = TestPresentParams(W, H, g_window);
         if (!adapter || adapter->CreateDevice(params, &g_device) != GPU_OK)
@@ -113,7 +118,8 @@ protected:
         LMO_LoadType("MTL", LoadMaterial, true);
         MTL_ParseAll();
         LMO_LoadType("PFX", LoadEffect, true);
-        static const char* const variants[3][2] = { { "PFX_GREEN", "MTL_PFX_GREEN" }, { "PFX_BLUE", "MTL_PFX_BLUE" },
+        static const char* const variants[3][2] = { { "PFX_GREEN", "MTL_PFX_GREEN" },
+                                                    { "PFX_BLUE", "MTL_PFX_BLUE" },
                                                     { "PFX_YELLOW", "MTL_PFX_YELLOW" } };
         for (const auto& v : variants)
         {
@@ -160,7 +166,12 @@ protected:
 
     // How the game starts an effect: at a place with up the gravity and forward straight up, on
     // a ball's process, or from a pod with up straight up and forward the launch direction.
-    enum Start { AT_PLACE, ON_PROCESS, FROM_POD };
+    enum Start
+    {
+        AT_PLACE,
+        ON_PROCESS,
+        FROM_POD
+    };
 
     // Three copies of the effect across the view, started 0.2 s apart, drawn 0.1 s after the last
     // started; attached ones follow a still process at each place.
@@ -227,8 +238,8 @@ protected:
 
 TEST_F(EffectShots, EveryEffectLoadsWithItsTextures)
 {
-    for (const char* id : { "PFX_RED", "PFX_GREEN", "PFX_BLUE", "PFX_YELLOW", "PFX_BOMB", "PFX_POP", "PFX_BURST",
-                            "PFX_SHATTER", "PFX_STEAM", "PFX_PODLAUNCH" })
+    for (const char* id : { "PFX_RED", "PFX_GREEN", "PFX_BLUE", "PFX_YELLOW", "PFX_BOMB", "PFX_POP",
+                            "PFX_BURST", "PFX_SHATTER", "PFX_STEAM", "PFX_PODLAUNCH" })
         EXPECT_NE(PFX_Find(id), 0) << id;
     std::string log = g_data->Read("Log.txt");
     EXPECT_EQ(log.find("Missing Texture"), std::string::npos) << log;
@@ -241,9 +252,10 @@ TEST_F(EffectShots, ClusterBurstsShowTheirColour)
     struct Case
     {
         const char* id;
-        int channel;   // 0 red, 1 green, 2 blue, 3 red and green over blue
+        int channel; // 0 red, 1 green, 2 blue, 3 red and green over blue
     };
-    for (Case c : { Case{ "PFX_RED", 0 }, Case{ "PFX_GREEN", 1 }, Case{ "PFX_BLUE", 2 }, Case{ "PFX_YELLOW", 3 } })
+    for (Case c :
+         { Case{ "PFX_RED", 0 }, Case{ "PFX_GREEN", 1 }, Case{ "PFX_BLUE", 2 }, Case{ "PFX_YELLOW", 3 } })
     {
         Picture pic = Shoot(c.id, AT_PLACE);
         EXPECT_GT(pic.lit, 500) << c.id;
@@ -272,11 +284,11 @@ TEST_F(EffectShots, EachEffectShows)
     {
         const char* id;
         Start start;
-        int least;    // lit pixels
+        int least; // lit pixels
     };
-    for (Case c : { Case{ "PFX_BOMB", AT_PLACE, 4000 }, Case{ "PFX_POP", AT_PLACE, 300 }, Case{ "PFX_BURST", AT_PLACE, 500 },
-                    Case{ "PFX_SHATTER", AT_PLACE, 500 }, Case{ "PFX_STEAM", ON_PROCESS, 500 },
-                    Case{ "PFX_PODLAUNCH", FROM_POD, 300 } })
+    for (Case c : { Case{ "PFX_BOMB", AT_PLACE, 4000 }, Case{ "PFX_POP", AT_PLACE, 300 },
+                    Case{ "PFX_BURST", AT_PLACE, 500 }, Case{ "PFX_SHATTER", AT_PLACE, 500 },
+                    Case{ "PFX_STEAM", ON_PROCESS, 500 }, Case{ "PFX_PODLAUNCH", FROM_POD, 300 } })
     {
         Picture pic = Shoot(c.id, c.start);
         EXPECT_GT(pic.lit, c.least) << c.id;

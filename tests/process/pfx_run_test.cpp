@@ -32,9 +32,10 @@ TEST_F(PfxTest, BurstsEmitTheirRateInOneUpdate)
         float rate;
         int particles;
     };
-    const Case cases[] = { { 0.5f, 1 }, { 1, 1 }, { 2, 2 }, { 3, 2 }, { 4, 4 }, { 5, 5 }, { 6, 5 }, { 7, 7 },
-                           { 8, 8 }, { 9, 9 }, { 10, 9 }, { 11, 10 }, { 12, 12 }, { 13, 13 }, { 15, 15 },
-                           { 20, 19 }, { 25, 24 }, { 30, 29 }, { 40, 40 }, { 50, 50 }, { 100, 100 } };
+    const Case cases[] = { { 0.5f, 1 }, { 1, 1 },   { 2, 2 },    { 3, 2 },   { 4, 4 },   { 5, 5 },
+                           { 6, 5 },    { 7, 7 },   { 8, 8 },    { 9, 9 },   { 10, 9 },  { 11, 10 },
+                           { 12, 12 },  { 13, 13 }, { 15, 15 },  { 20, 19 }, { 25, 24 }, { 30, 29 },
+                           { 40, 40 },  { 50, 50 }, { 100, 100 } };
     int slot = 0;
     for (const Case& c : cases)
     {
@@ -99,7 +100,7 @@ TEST_F(PfxTest, AStartThatFillsTheEmitterListKeepsWhatStartedAndItsIdIsUsedAgain
     EXPECT_EQ(PFX_Emitters[PFX_EmitterCount - 1]->id, 49);
     for (int id : ids)
         PFX_Stop(id);
-    EXPECT_EQ(PFX_StartIndex(one, Vector{}, UP, FORWARD), 49);   // the same id as the lone emitter's
+    EXPECT_EQ(PFX_StartIndex(one, Vector{}, UP, FORWARD), 49); // the same id as the lone emitter's
     EXPECT_EQ(PFX_EmitterCount, 2);
 }
 
@@ -150,7 +151,7 @@ TEST_F(PfxTest, AnAttachedEffectFollowsItsProcessAndEndsWithIt)
     int particles = PFX_ParticleCount;
     EXPECT_GT(particles, 0);
     for (int i = 0; i < PROC_KILL_PASSES; i++)
-        PROC_RunAll();   // destroyed: nothing of the effect follows it any more
+        PROC_RunAll(); // destroyed: nothing of the effect follows it any more
     EXPECT_EQ(PROC_List.next, &PROC_List);
     EXPECT_EQ(PFX_ParticleCount, particles);
     Advance(0.6f);
@@ -168,14 +169,14 @@ TEST_F(PfxTest, DestroyingAProcessStopsSpawnersWhoseEmitterHasEnded)
     Process* p = PROC_Create(Idle);
     PFX_AttachIndex(slot, p);
     Advance(0.2f);
-    ASSERT_EQ(PFX_EmitterCount, 0);   // fired once, then ended
+    ASSERT_EQ(PFX_EmitterCount, 0); // fired once, then ended
     ASSERT_EQ(PFX_SpawnerCount, 1);
     ASSERT_EQ(PFX_Spawners[0]->process, p);
     ASSERT_GT(PFX_ParticleCount, 0);
     PROC_DestroyAll();
     EXPECT_EQ(PFX_SpawnerCount, 0);
     EXPECT_EQ(PFX_ParticleCount, 0);
-    Advance(0.2f);   // no record of the process is read again
+    Advance(0.2f); // no record of the process is read again
     EXPECT_EQ(PFX_ParticleCount, 0);
 }
 
@@ -197,11 +198,11 @@ TEST_F(PfxTest, StoppingOneEffectLeavesTheOthers)
 TEST_F(PfxTest, ParticlesStartTheirChildSpawners)
 {
     PfxEffect e = Burst(1.0f);
-    e.particles[0].gravity = 10.0f;   // moves along the gravity, (0, 0, 1)
+    e.particles[0].gravity = 10.0f; // moves along the gravity, (0, 0, 1)
     e.spawners[0].particleLife = PfxFlat(1.0f);
     PfxSpawner child = Simple().spawners[0];
     child.life = 5.0f;
-    child.rate = PfxFlat(0.0f);   // emits nothing; only its place matters
+    child.rate = PfxFlat(0.0f); // emits nothing; only its place matters
     e.spawners.push_back(child);
     e.particles[0].children = { 1, 1, 1 };
     e.particles[0].triggers = { 0.0f, 0.5f, 1.0f };
@@ -219,7 +220,7 @@ TEST_F(PfxTest, ParticlesStartTheirChildSpawners)
     // It follows, taking the particle's place before the particle's move of the same update.
     EXPECT_NEAR(PFX_Spawners[0]->position.z, particle->position.z, particle->velocity.z * FRAME * 1.01f);
     Advance(0.3f);
-    ASSERT_EQ(PFX_SpawnerCount, 2);   // the one at half its life
+    ASSERT_EQ(PFX_SpawnerCount, 2); // the one at half its life
     EXPECT_EQ(PFX_Spawners[1]->particle, nullptr);
 
     Advance(0.5f);
@@ -261,7 +262,7 @@ TEST_F(PfxTest, RandomFixedFramesStayWhereTheyStart)
     e.particles[0].lastFrame = 4;
     e.particles[0].frameMode = PFX_FRAME_FIXED;
     PfxEffect other = e;
-    other.particles[0].frameMode = 7;   // not a mode: frame 0
+    other.particles[0].frameMode = 7; // not a mode: frame 0
     int slot = Register("PFX_FIXED", e);
     PFX_StartIndex(slot, Vector{}, UP, FORWARD);
     PFX_Update(FRAME);
@@ -293,11 +294,13 @@ TEST_F(PfxTest, ParticleColours)
     PfxEffect e = Burst(1.0f);
     e.emitters[0].colour[0] = 0x12, e.emitters[0].colour[1] = 0x34, e.emitters[0].colour[2] = 0x56;
     e.particles[0].takeSpawnerColour = true;
-    e.particles[0].colour1 = PfxColours({ { 0.0f, 1.0f, 1.0f, 1.0f, 0.5f }, { 1.0f, 1.0f, 1.0f, 1.0f, 0.5f } });
+    e.particles[0].colour1 =
+        PfxColours({ { 0.0f, 1.0f, 1.0f, 1.0f, 0.5f }, { 1.0f, 1.0f, 1.0f, 1.0f, 0.5f } });
     e.particles[0].colour2 = e.particles[0].colour1;
     PfxEffect own = e;
     own.particles[0].takeSpawnerColour = false;
-    own.particles[0].colour1 = PfxColours({ { 0.0f, 0.0f, 0.5f, 2.0f, 1.0f }, { 1.0f, -1.0f, 0.5f, 2.0f, 1.0f } });
+    own.particles[0].colour1 =
+        PfxColours({ { 0.0f, 0.0f, 0.5f, 2.0f, 1.0f }, { 1.0f, -1.0f, 0.5f, 2.0f, 1.0f } });
     own.particles[0].colour2 = own.particles[0].colour1;
     PFX_StartIndex(Register("PFX_TAKES", e), Vector{}, UP, FORWARD);
     PFX_StartIndex(Register("PFX_OWN", own), Vector{}, UP, FORWARD);
@@ -315,14 +318,15 @@ TEST_F(PfxTest, AParticleIsACameraFacingQuadOfItsCell)
 {
     PfxEffect e = Burst(1.0f);
     e.emitters[0].offset[0] = 2.0f;
-    e.spawners[0].size = PfxFlat(1.5f);   // counts twice: 2.25
-    e.particles[0].size = PfxFlat(2.0f);  // half size 4.5
+    e.spawners[0].size = PfxFlat(1.5f);  // counts twice: 2.25
+    e.particles[0].size = PfxFlat(2.0f); // half size 4.5
     e.particles[0].cellWidth = 0.25f;
     e.particles[0].cellHeight = 0.5f;
     e.particles[0].firstFrame = 5;
     e.particles[0].lastFrame = 5;
     e.particles[0].frameMode = PFX_FRAME_BY_AGE;
-    e.particles[0].colour1 = PfxColours({ { 0.0f, 0.5f, 0.5f, 0.5f, 1.0f }, { 1.0f, 0.5f, 0.5f, 0.5f, 1.0f } });
+    e.particles[0].colour1 =
+        PfxColours({ { 0.0f, 0.5f, 0.5f, 0.5f, 1.0f }, { 1.0f, 0.5f, 0.5f, 0.5f, 1.0f } });
     e.particles[0].colour2 = e.particles[0].colour1;
     int slot = Register("PFX_QUAD", e);
     PFX_StartIndex(slot, Vector{ 10.0f, 0.0f, 0.0f }, UP, FORWARD);
@@ -340,8 +344,10 @@ TEST_F(PfxTest, AParticleIsACameraFacingQuadOfItsCell)
     {
         float x, z, u, v;
     };
-    const Corner corners[4] = { { 12.0f + h, -h, 0.25f, 0.5f }, { 12.0f - h, -h, 0.5f, 0.5f },
-                                { 12.0f + h, h, 0.25f, 1.0f }, { 12.0f - h, h, 0.5f, 1.0f } };
+    const Corner corners[4] = { { 12.0f + h, -h, 0.25f, 0.5f },
+                                { 12.0f - h, -h, 0.5f, 0.5f },
+                                { 12.0f + h, h, 0.25f, 1.0f },
+                                { 12.0f - h, h, 0.5f, 1.0f } };
     for (int k = 0; k < 4; k++)
     {
         const PNCT_Vect& c = QuadCorner(v, 0, k);
@@ -373,7 +379,7 @@ TEST_F(PfxTest, AParticlesAngleTurnsItsQuadAboutTheViewDirection)
     Vector U = Camera.up;
     Vector R = VEC_Cross(Camera.forward, Camera.up);
     VEC_Pitch(&U, &R, angle);
-    const PNCT_Vect& c = QuadCorner(v, 0, 3);   // P + A + B
+    const PNCT_Vect& c = QuadCorner(v, 0, 3); // P + A + B
     EXPECT_NEAR(c.x, P.x + U.x + R.x, 1e-5f);
     EXPECT_NEAR(c.y, P.y + U.y + R.y, 1e-5f);
     EXPECT_NEAR(c.z, P.z + U.z + R.z, 1e-5f);

@@ -13,12 +13,15 @@
 
 namespace {
 
-int g_frame;                                   // the pass being run, from 1
-std::vector<std::pair<int, int>> g_turns;      // (frame, tag) of every turn
-std::vector<std::pair<int, int>> g_draws;      // (frame, tag) of every draw handler call
-int g_failures;                                // checks that failed inside a body
+int g_frame;                              // the pass being run, from 1
+std::vector<std::pair<int, int>> g_turns; // (frame, tag) of every turn
+std::vector<std::pair<int, int>> g_draws; // (frame, tag) of every draw handler call
+int g_failures;                           // checks that failed inside a body
 
-int Tag(Process* p) { return p->params[0].i; }
+int Tag(Process* p)
+{
+    return p->params[0].i;
+}
 
 // Logs every turn, waiting params[1] frames between turns.
 ProcTask RecorderBody()
@@ -56,7 +59,7 @@ ProcTask KillerBody()
     }
     g_turns.push_back({ g_frame, Tag(self) });
     co_await PROC_Kill();
-    g_failures++;   // never reached
+    g_failures++; // never reached
 }
 
 void RecordDraw()
@@ -66,7 +69,7 @@ void RecordDraw()
 
 class ProcTest : public ::testing::Test
 {
-protected:
+  protected:
     ProcDrawFn savedHandler;
 
     void SetUp() override
@@ -139,7 +142,11 @@ TEST_F(ProcTest, CreateAppendsInOrderAndRunsNothingYet)
 // A process made by a body starts in the same pass unless its creator was last in the list.
 TEST_F(ProcTest, CreatedInThePassStartsThisFrameUnlessCreatorWasLast)
 {
-    struct Case { bool spawnerLast; int childFirstFrame; };
+    struct Case
+    {
+        bool spawnerLast;
+        int childFirstFrame;
+    };
     for (Case c : { Case{ false, 1 }, Case{ true, 2 } })
     {
         SCOPED_TRACE(c.spawnerLast ? "spawner last" : "spawner first");
@@ -166,7 +173,11 @@ TEST_F(ProcTest, CreatedInThePassStartsThisFrameUnlessCreatorWasLast)
 
 TEST_F(ProcTest, WaitCountsInPasses)
 {
-    struct Case { int wait; std::vector<int> turns; };
+    struct Case
+    {
+        int wait;
+        std::vector<int> turns;
+    };
     const Case cases[] = {
         { 0, { 1, 2, 3, 4, 5, 6, 7 } },
         { 1, { 1, 2, 3, 4, 5, 6, 7 } },
@@ -192,7 +203,7 @@ TEST_F(ProcTest, KilledProcessIsNotDrawnAndIsFreedInTheFourthPass)
     const int k = 3;
     Process* p = Make(KillerBody, 7, k);
     p->drawHandler = PROC_DRAW_MESH;
-    Make(RecorderBody, 8, 1);   // a neighbour that goes on
+    Make(RecorderBody, 8, 1); // a neighbour that goes on
 
     std::vector<int> live;
     for (int f = 1; f <= k + 5; f++)
@@ -375,7 +386,7 @@ TEST_F(ProcTest, DestroyAllFreesSuspendedAndNewProcesses)
     for (int i = 0; i < 5; i++)
         Make(HoldingBody, i, 0);
     Frame();
-    Make(HoldingBody, 9, 0);                 // never started
+    Make(HoldingBody, 9, 0); // never started
     Process* dying = Make(RecorderBody, 10, 1);
     Frame();
     PROC_Kill(dying);

@@ -10,7 +10,7 @@
 
 class ProcessLogCapture
 {
-public:
+  public:
     ProcessLogCapture()
     {
         SetWidePath(APP_DataDir, data.Wide());
@@ -35,6 +35,6 @@ public:
         return found;
     }
 
-private:
+  private:
     TempFolder data;
 };

@@ -15,8 +15,8 @@
 
 struct RunResult
 {
-    int status;        // the exit status, -1 when the program did not exit normally
-    std::string out;   // what it wrote to standard output
+    int status;      // the exit status, -1 when the program did not exit normally
+    std::string out; // what it wrote to standard output
 };
 
 // Standard output and errors go through files in scratch; the program starts in folder (the
@@ -48,25 +48,26 @@ inline RunResult RunProgram(const std::string& program, const std::vector<std::s
     }
     int status = -1;
     if (pid < 0 || waitpid(pid, &status, 0) != pid)
-        return {-1, std::string()};
+        return { -1, std::string() };
     std::ifstream in(outFile, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str()};
+    return { WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str() };
 }
 
 // The variables a test runs the game with: its data and settings folders under root, the
 // headless video and sound drivers, and no leak check (in a sanitizer build the video driver's
 // own leaks would decide the exit status); then extra.
-inline std::vector<std::pair<std::string, std::string>> GameEnvironment(
-    const std::filesystem::path& root, const std::vector<std::pair<std::string, std::string>>& extra = {})
+inline std::vector<std::pair<std::string, std::string>>
+GameEnvironment(const std::filesystem::path& root,
+                const std::vector<std::pair<std::string, std::string>>& extra = {})
 {
     std::vector<std::pair<std::string, std::string>> env = {
-        {"ASAN_OPTIONS", "detect_leaks=0"},
-        {"XDG_DATA_HOME", (root / "data").string()},
-        {"XDG_CONFIG_HOME", (root / "config").string()},
-        {"SDL_VIDEODRIVER", "offscreen"},
-        {"SDL_AUDIODRIVER", "dummy"},
+        { "ASAN_OPTIONS", "detect_leaks=0" },
+        { "XDG_DATA_HOME", (root / "data").string() },
+        { "XDG_CONFIG_HOME", (root / "config").string() },
+        { "SDL_VIDEODRIVER", "offscreen" },
+        { "SDL_AUDIODRIVER", "dummy" },
     };
     env.insert(env.end(), extra.begin(), extra.end());
     return env;

@@ -40,7 +40,7 @@ void WriteAll(const fs::path& path, const std::string& bytes)
 
 class LmopackTest : public ::testing::Test
 {
-protected:
+  protected:
     fs::path root;
 
     void SetUp() override
@@ -54,20 +54,22 @@ protected:
 TEST_F(LmopackTest, PackListAndExtractGiveBackTheInputs)
 {
     std::string binary("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
-    std::string longId = "TEX_" + std::string(27, 'L');   // 31 characters
+    std::string longId = "TEX_" + std::string(27, 'L'); // 31 characters
     std::map<std::string, std::string> files = {
-        {"content/TXT/TXT_GAMEID.txt", "#GAMEID VORT\n"},
-        {"content/TEX/TEX_PICTURE.png", binary},
-        {"content/TEX/sub/" + longId + ".png", "long id"},
-        {"content/LEV/LEV_EMPTY.lev", ""},
-        {"generated/SND/SND_UI_CLICK.wav", std::string(3000, '\x7f')},
+        { "content/TXT/TXT_GAMEID.txt", "#GAMEID VORT\n" },
+        { "content/TEX/TEX_PICTURE.png", binary },
+        { "content/TEX/sub/" + longId + ".png", "long id" },
+        { "content/LEV/LEV_EMPTY.lev", "" },
+        { "generated/SND/SND_UI_CLICK.wav", std::string(3000, '\x7f') },
     };
     for (const auto& [path, bytes] : files)
         WriteAll(root / path, bytes);
     fs::path archive = root / "game" / "Vortamble.lmo";
-    ASSERT_EQ(Lmopack({"pack", archive, root / "content", root / "generated/SND/SND_UI_CLICK.wav"}, root).status, 0);
+    ASSERT_EQ(
+        Lmopack({ "pack", archive, root / "content", root / "generated/SND/SND_UI_CLICK.wav" }, root).status,
+        0);
 
-    RunResult list = Lmopack({"list", archive}, root);
+    RunResult list = Lmopack({ "list", archive }, root);
     ASSERT_EQ(list.status, 0);
     std::istringstream lines(list.out);
     std::vector<std::string> ids;
@@ -79,8 +81,8 @@ TEST_F(LmopackTest, PackListAndExtractGiveBackTheInputs)
         EXPECT_GE(offset, LMO_HEADER_SIZE + LMO_ENTRY_BYTES * 5);
         EXPECT_LE(offset + size, (long)fs::file_size(archive));
     }
-    std::vector<std::string> expected = {"LEV_EMPTY", "SND_UI_CLICK", longId, "TEX_PICTURE", "TXT_GAMEID"};
-    EXPECT_EQ(ids, expected);   // in id order
+    std::vector<std::string> expected = { "LEV_EMPTY", "SND_UI_CLICK", longId, "TEX_PICTURE", "TXT_GAMEID" };
+    EXPECT_EQ(ids, expected); // in id order
 
     for (const auto& [path, bytes] : files)
     {
@@ -88,13 +90,13 @@ TEST_F(LmopackTest, PackListAndExtractGiveBackTheInputs)
         SCOPED_TRACE(cid);
         fs::path out = root / "out" / cid;
         fs::create_directories(out.parent_path());
-        ASSERT_EQ(Lmopack({"extract", archive, cid, out}, root).status, 0);
+        ASSERT_EQ(Lmopack({ "extract", archive, cid, out }, root).status, 0);
         EXPECT_EQ(ReadAll(out), bytes);
-        RunResult toStdout = Lmopack({"extract", archive, cid}, root);
+        RunResult toStdout = Lmopack({ "extract", archive, cid }, root);
         EXPECT_EQ(toStdout.status, 0);
         EXPECT_EQ(toStdout.out, bytes);
     }
-    EXPECT_NE(Lmopack({"extract", archive, "TEX_MISSING"}, root).status, 0);
+    EXPECT_NE(Lmopack({ "extract", archive, "TEX_MISSING" }, root).status, 0);
 }
 
 TEST_F(LmopackTest, TheSameInputsGiveTheSameBytes)
@@ -109,9 +111,13 @@ TEST_F(LmopackTest, TheSameInputsGiveTheSameBytes)
     WriteAll(root / "b/TEX/TEX_B.png", "bbb");
     WriteAll(root / "b/TXT/TXT_GAMEID.txt", "#GAMEID VORT");
 
-    ASSERT_EQ(Lmopack({"pack", root / "one.lmo", root / "a"}, root).status, 0);
-    ASSERT_EQ(Lmopack({"pack", root / "two.lmo", root / "b/TXT/TXT_GAMEID.txt", root / "b/TEX", root / "b/MTL/MTL_A.txt"}, root).status, 0);
-    ASSERT_EQ(Lmopack({"pack", root / "three.lmo", root / "a"}, root).status, 0);
+    ASSERT_EQ(Lmopack({ "pack", root / "one.lmo", root / "a" }, root).status, 0);
+    ASSERT_EQ(Lmopack({ "pack", root / "two.lmo", root / "b/TXT/TXT_GAMEID.txt", root / "b/TEX",
+                        root / "b/MTL/MTL_A.txt" },
+                      root)
+                  .status,
+              0);
+    ASSERT_EQ(Lmopack({ "pack", root / "three.lmo", root / "a" }, root).status, 0);
     std::string one = ReadAll(root / "one.lmo");
     EXPECT_FALSE(one.empty());
     EXPECT_EQ(one, ReadAll(root / "two.lmo"));
@@ -126,16 +132,16 @@ TEST_F(LmopackTest, FilesThatWouldMakeABadArchiveAreRefused)
         std::vector<std::string> files;
     };
     const std::vector<Case> cases = {
-        {"lower-case type", {"tex_picture.png"}},
-        {"no underscore", {"TEXPICTURE.png"}},
-        {"two-letter type", {"TE_PICTURE.png"}},
-        {"no name", {"TEX_.png"}},
-        {"32 characters", {"TEX_" + std::string(28, 'X') + ".png"}},
-        {"a blank", {"TEX_MY PICTURE.png"}},
-        {"the material marker", {"-M-_X.txt"}},
-        {"a character outside the id's set", {"TEX_CAF\xc3\xa9.png"}},
-        {"one id from two files", {"TEX_SAME.png", "TEX_SAME.jpg"}},
-        {"no game id", {}},
+        { "lower-case type", { "tex_picture.png" } },
+        { "no underscore", { "TEXPICTURE.png" } },
+        { "two-letter type", { "TE_PICTURE.png" } },
+        { "no name", { "TEX_.png" } },
+        { "32 characters", { "TEX_" + std::string(28, 'X') + ".png" } },
+        { "a blank", { "TEX_MY PICTURE.png" } },
+        { "the material marker", { "-M-_X.txt" } },
+        { "a character outside the id's set", { "TEX_CAF\xc3\xa9.png" } },
+        { "one id from two files", { "TEX_SAME.png", "TEX_SAME.jpg" } },
+        { "no game id", {} },
     };
     for (const Case& c : cases)
     {
@@ -149,7 +155,7 @@ TEST_F(LmopackTest, FilesThatWouldMakeABadArchiveAreRefused)
         else
             WriteAll(in / "TEX_FINE.png", "data");
         fs::path out = root / "refused.lmo";
-        EXPECT_NE(Lmopack({"pack", out, in}, root).status, 0);
+        EXPECT_NE(Lmopack({ "pack", out, in }, root).status, 0);
         EXPECT_FALSE(fs::exists(out));
         EXPECT_FALSE(fs::exists(root / "refused.lmo.tmp"));
     }
@@ -159,12 +165,12 @@ TEST_F(LmopackTest, ListAndExtractRefuseABrokenArchive)
 {
     WriteAll(root / "in/TXT_GAMEID.txt", "#GAMEID VORT");
     fs::path archive = root / "a.lmo";
-    ASSERT_EQ(Lmopack({"pack", archive, root / "in"}, root).status, 0);
+    ASSERT_EQ(Lmopack({ "pack", archive, root / "in" }, root).status, 0);
     fs::resize_file(archive, fs::file_size(archive) - 1);
-    EXPECT_NE(Lmopack({"list", archive}, root).status, 0);
-    EXPECT_NE(Lmopack({"extract", archive, "TXT_GAMEID"}, root).status, 0);
-    EXPECT_NE(Lmopack({"list", root / "missing.lmo"}, root).status, 0);
+    EXPECT_NE(Lmopack({ "list", archive }, root).status, 0);
+    EXPECT_NE(Lmopack({ "extract", archive, "TXT_GAMEID" }, root).status, 0);
+    EXPECT_NE(Lmopack({ "list", root / "missing.lmo" }, root).status, 0);
     EXPECT_NE(Lmopack({}, root).status, 0);
 }
 
-}  // namespace
+} // namespace

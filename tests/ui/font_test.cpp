@@ -14,10 +14,11 @@ TEST_F(FontTest, GlyphNumbersBecomeFractionsOfTheAtlas)
 {
     TXT_Font f{};
     // code, width, height, bearing x, bearing y, advance, raw, u, v
-    ASSERT_TRUE(TXT_ReadGlyphs(&f, "32,0,0,0,0,10,0,0,0\n(65, 25.5, 40, -2, 20, 30, 7, 128, 64.5)\n"
-                                   "-1,-1,-1,-1,-1,-1,-1,-1,-1\n66,1,1,1,1,1,1,1,1\n",
+    ASSERT_TRUE(TXT_ReadGlyphs(&f,
+                               "32,0,0,0,0,10,0,0,0\n(65, 25.5, 40, -2, 20, 30, 7, 128, 64.5)\n"
+                               "-1,-1,-1,-1,-1,-1,-1,-1,-1\n66,1,1,1,1,1,1,1,1\n",
                                256, 128, -0.01f, true));
-    ASSERT_EQ(f.glyphCount, 2);   // nothing after the closing group
+    ASSERT_EQ(f.glyphCount, 2); // nothing after the closing group
     EXPECT_EQ(f.lookupSize, 66);
     const TXT_Glyph& a = f.glyphs[f.lookup['A']];
     EXPECT_FLOAT_EQ(a.width, 25.5f / 256);
@@ -45,12 +46,13 @@ TEST_F(FontTest, GlyphTextsThatEndEarlyOrHoldBadCodes)
         const char* text;
         int glyphs, lookupSize;
     } cases[] = {
-        {"no closing group: the text ends the list", "32,0,0,0,0,8,0,0,0 65,8,8,0,0,8,0,0,0", 2, 66},
-        {"a group cut short is no glyph", "32,0,0,0,0,8,0,0,0 65,8,8", 1, 33},
-        {"codes outside 0..65535 are refused", "32,0,0,0,0,8,0,0,0 -5,1,1,1,1,1,1,1,1 70000,1,1,1,1,1,1,1,1", 1, 33},
-        {"the largest code", "65535,1,1,1,1,1,1,1,1", 1, 65536},
-        {"an empty text", "", 0, 0},
-        {"only the closing group", "-1,-1,-1,-1,-1,-1,-1,-1,-1", 0, 0},
+        { "no closing group: the text ends the list", "32,0,0,0,0,8,0,0,0 65,8,8,0,0,8,0,0,0", 2, 66 },
+        { "a group cut short is no glyph", "32,0,0,0,0,8,0,0,0 65,8,8", 1, 33 },
+        { "codes outside 0..65535 are refused", "32,0,0,0,0,8,0,0,0 -5,1,1,1,1,1,1,1,1 70000,1,1,1,1,1,1,1,1",
+          1, 33 },
+        { "the largest code", "65535,1,1,1,1,1,1,1,1", 1, 65536 },
+        { "an empty text", "", 0, 0 },
+        { "only the closing group", "-1,-1,-1,-1,-1,-1,-1,-1,-1", 0, 0 },
     };
     for (const auto& c : cases)
     {
@@ -68,23 +70,23 @@ TEST_F(FontTest, SizeVariants)
 {
     TXT_SetFontVariant(0, 256, 40);
     EXPECT_EQ(TXT_Fonts[0].texture256, 40);
-    EXPECT_EQ(TXT_Fonts[0].texture128, 40);   // the 256 copy serves small text too
+    EXPECT_EQ(TXT_Fonts[0].texture128, 40); // the 256 copy serves small text too
     TXT_SetFontVariant(0, 128, 41);
     EXPECT_EQ(TXT_Fonts[0].texture128, 41);
-    TXT_SetFontVariant(0, 256, 0);            // no texture: ignored
+    TXT_SetFontVariant(0, 256, 0); // no texture: ignored
     EXPECT_EQ(TXT_Fonts[0].texture256, 40);
-    TXT_SetFontVariant(4, 256, 42);           // a slot without glyphs: ignored
+    TXT_SetFontVariant(4, 256, 42); // a slot without glyphs: ignored
     EXPECT_EQ(TXT_Fonts[4].texture256, 0);
     TXT_SetFontVariant(9, 256, 42);
 
     // Small text takes the small copy: "A" is 32 of 512, so below 8 pixels the 128 copy.
     quads.clear();
     TXT_SetBox(0, 0, 1, 1);
-    TXT_Draw(u"A", 1, 0.1f, 0.1f, 'l');   // 800 x 0.1 x 0.0625 x 1.25 = 6 pixels
+    TXT_Draw(u"A", 1, 0.1f, 0.1f, 'l'); // 800 x 0.1 x 0.0625 x 1.25 = 6 pixels
     ASSERT_EQ(quads.size(), 1u);
     EXPECT_EQ(quads[0].texture, 41);
     quads.clear();
-    TXT_Draw(u"A", 1, 0.2f, 0.2f, 'l');   // 12 pixels: the 256 copy
+    TXT_Draw(u"A", 1, 0.2f, 0.2f, 'l'); // 12 pixels: the 256 copy
     EXPECT_EQ(quads[0].texture, 40);
     quads.clear();
     TXT_Draw(u"A", 1, 1.0f, 1.0f, 'l');
@@ -110,4 +112,4 @@ TEST_F(FontTest, FontRowsNeedTheirTextureAndGlyphText)
     EXPECT_EQ(width, 0);
 }
 
-}  // namespace
+} // namespace

@@ -25,10 +25,10 @@ GameRun Start(const fs::path& root, const fs::path& archive)
     fs::copy_file(VORTAMBLE_GAME_DIR "/vortamble", game / "vortamble");
     fs::copy_file(archive, game / "Vortamble.lmo");
     RunResult run = RunProgram((game / "vortamble").string(), {}, root, game.string(),
-                               GameEnvironment(root, {{"VORTAMBLE_FIXED_MS", "10"},
-                                                      // past the splash sequence's start delay
-                                                      {"VORTAMBLE_FRAMES", "300"}}));
-    return {run.status, GameLog(root)};
+                               GameEnvironment(root, { { "VORTAMBLE_FIXED_MS", "10" },
+                                                       // past the splash sequence's start delay
+                                                       { "VORTAMBLE_FRAMES", "300" } }));
+    return { run.status, GameLog(root) };
 }
 
 TEST_F(UiTest, HeadlessRunReadsTheLanguageAndFonts)
@@ -42,10 +42,10 @@ TEST_F(UiTest, HeadlessRunReadsTheLanguageAndFonts)
 
 TEST_F(UiTest, HeadlessRunWithoutALanguageFileStops)
 {
-    OpenArchives({});   // the game id alone
+    OpenArchives({}); // the game id alone
     GameRun run = Start(dir / "bare", dir / "archives" / "Vortamble.lmo");
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.log.find("Could not find main language file."), std::string::npos) << run.log;
 }
 
-}  // namespace
+} // namespace

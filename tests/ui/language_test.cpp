@@ -16,7 +16,7 @@ std::u16string Get(const char16_t* id)
 
 class LanguageTest : public UiTest
 {
-protected:
+  protected:
     void TearDown() override
     {
         TXT_FreeLanguage();
@@ -36,40 +36,59 @@ protected:
 struct FileCase
 {
     const char* name;
-    std::string file;                                  // after the byte-order mark
-    std::vector<std::pair<const char16_t*, const char16_t*>> expect;   // id, text
-    const char* fatal;                                 // expected message, or null
+    std::string file;                                                // after the byte-order mark
+    std::vector<std::pair<const char16_t*, const char16_t*>> expect; // id, text
+    const char* fatal;                                               // expected message, or null
 };
 
 TEST_F(LanguageTest, ReadsEntriesAsTheFormatSays)
 {
     const FileCase cases[] = {
-        {"inner quotes stay, the tail after the last quote goes",
-         "T_A\t\"say \"hi\" now\" tail\nT_B  \"two\"\n",
-         {{u"T_A", u"say \"hi\" now"}, {u"T_B", u"two"}}, nullptr},
-        {"comments anywhere outside entries, T_ inside a comment starts nothing",
-         "// T_X \"no\"\nx / T_Y \"no\"\nT_Z\t\"yes\"\n",
-         {{u"T_Z", u"yes"}, {u"T_X", u"T_X"}, {u"T_Y", u"T_Y"}}, nullptr},
-        {"TT_ is no entry: the first T swallows the second",
-         "TT_Q \"no\"\nT_R \"yes\"\n", {{u"T_Q", u"T_Q"}, {u"T_R", u"yes"}}, nullptr},
-        {"the opening quote may stand on a later line",
-         "T_LATE \n\n   \"late\"\n", {{u"T_LATE", u"late"}}, nullptr},
-        {"an id given twice: the first in file order is found",
-         "T_DUP \"first\"\nT_dup \"second\"\n", {{u"T_DUP", u"first"}}, nullptr},
-        {"look-ups ignore the case of the id's letters after the first",
-         "T_MixEd \"m\"\n", {{u"T_MIXED", u"m"}, {u"T_Mixed", u"m"}}, nullptr},
-        {"an id longer than 15 characters is cut",
-         "T_ABCDEFGHIJKLMNOPQ \"long\"\n", {{u"T_ABCDEFGHIJKLMNO", u"long"}}, nullptr},
-        {"a last entry without a line end is kept",
-         "T_END \"end\"", {{u"T_END", u"end"}}, nullptr},
-        {"UTF-8 characters are decoded", "T_RU \"\xD0\x81\xD0\xB6 \xC3\xA9\"\n", {{u"T_RU", u"Ёж é"}}, nullptr},
-        {"a line with one double quote is fatal; what came before stays",
-         "T_OK \"ok\"\nT_BAD \"no end\nT_AFTER \"x\"\n", {{u"T_OK", u"ok"}, {u"T_AFTER", u"T_AFTER"}},
-         "Invalid String Detected : BAD"},
-        {"a NUL ends the reading", std::string("T_N1 \"a\"\n") + '\0' + "T_N2 \"b\"\n", {{u"T_N1", u"a"}, {u"T_N2", u"T_N2"}},
-         nullptr},
-        {"an entry cut off before its text is dropped", "T_P \"p\"\nT_CUT  ", {{u"T_P", u"p"}, {u"T_CUT", u"T_CUT"}},
-         nullptr},
+        { "inner quotes stay, the tail after the last quote goes",
+          "T_A\t\"say \"hi\" now\" tail\nT_B  \"two\"\n",
+          { { u"T_A", u"say \"hi\" now" }, { u"T_B", u"two" } },
+          nullptr },
+        { "comments anywhere outside entries, T_ inside a comment starts nothing",
+          "// T_X \"no\"\nx / T_Y \"no\"\nT_Z\t\"yes\"\n",
+          { { u"T_Z", u"yes" }, { u"T_X", u"T_X" }, { u"T_Y", u"T_Y" } },
+          nullptr },
+        { "TT_ is no entry: the first T swallows the second",
+          "TT_Q \"no\"\nT_R \"yes\"\n",
+          { { u"T_Q", u"T_Q" }, { u"T_R", u"yes" } },
+          nullptr },
+        { "the opening quote may stand on a later line",
+          "T_LATE \n\n   \"late\"\n",
+          { { u"T_LATE", u"late" } },
+          nullptr },
+        { "an id given twice: the first in file order is found",
+          "T_DUP \"first\"\nT_dup \"second\"\n",
+          { { u"T_DUP", u"first" } },
+          nullptr },
+        { "look-ups ignore the case of the id's letters after the first",
+          "T_MixEd \"m\"\n",
+          { { u"T_MIXED", u"m" }, { u"T_Mixed", u"m" } },
+          nullptr },
+        { "an id longer than 15 characters is cut",
+          "T_ABCDEFGHIJKLMNOPQ \"long\"\n",
+          { { u"T_ABCDEFGHIJKLMNO", u"long" } },
+          nullptr },
+        { "a last entry without a line end is kept", "T_END \"end\"", { { u"T_END", u"end" } }, nullptr },
+        { "UTF-8 characters are decoded",
+          "T_RU \"\xD0\x81\xD0\xB6 \xC3\xA9\"\n",
+          { { u"T_RU", u"Ёж é" } },
+          nullptr },
+        { "a line with one double quote is fatal; what came before stays",
+          "T_OK \"ok\"\nT_BAD \"no end\nT_AFTER \"x\"\n",
+          { { u"T_OK", u"ok" }, { u"T_AFTER", u"T_AFTER" } },
+          "Invalid String Detected : BAD" },
+        { "a NUL ends the reading",
+          std::string("T_N1 \"a\"\n") + '\0' + "T_N2 \"b\"\n",
+          { { u"T_N1", u"a" }, { u"T_N2", u"T_N2" } },
+          nullptr },
+        { "an entry cut off before its text is dropped",
+          "T_P \"p\"\nT_CUT  ",
+          { { u"T_P", u"p" }, { u"T_CUT", u"T_CUT" } },
+          nullptr },
     };
     for (const FileCase& c : cases)
     {
@@ -110,8 +129,8 @@ TEST_F(LanguageTest, ArchiveEntryWinsOverTheLooseFileAndIsReadOnlyToItsEnd)
 {
     WriteFile(dir / "Language.txt", BOM + "T_A \"loose\"\n");
     // The entry has no line end at its close; the entry packed after it holds more ids.
-    OpenArchives({{"TXT_LANGUAGE.txt", BOM + "T_A\t\"packed\"\nT_B\t\"b"},
-                  {"TXT_LANGUAGF.txt", "\"\nT_C\t\"leaked\"\n"}});
+    OpenArchives({ { "TXT_LANGUAGE.txt", BOM + "T_A\t\"packed\"\nT_B\t\"b" },
+                   { "TXT_LANGUAGF.txt", "\"\nT_C\t\"leaked\"\n" } });
     TXT_LoadLanguage();
     EXPECT_EQ(TXT_LooseLanguage, 0);
     EXPECT_EQ(Get(u"T_A"), u"packed");
@@ -121,14 +140,15 @@ TEST_F(LanguageTest, ArchiveEntryWinsOverTheLooseFileAndIsReadOnlyToItsEnd)
 
 TEST_F(LanguageTest, OverrideFileReplacesTextsByIdInAnyCase)
 {
-    OpenArchives({{"TXT_LANGUAGE.txt", BOM + "T_LANGUAGE \"EN\"\nT_PLAY \"Play\"\nT_QUIT \"Quit\"\n"},
-                  {"TXT_LANGUAGEEX.txt", BOM + "T_play \"Go\"\n"}});
+    OpenArchives({ { "TXT_LANGUAGE.txt", BOM + "T_LANGUAGE \"EN\"\nT_PLAY \"Play\"\nT_QUIT \"Quit\"\n" },
+                   { "TXT_LANGUAGEEX.txt", BOM + "T_play \"Go\"\n" } });
     TXT_LoadLanguage();
     EXPECT_EQ(Get(u"T_PLAY"), u"Go");
     EXPECT_EQ(Get(u"T_QUIT"), u"Quit");
     EXPECT_EQ(APP_Quit, 0);
 
-    OpenArchives({{"TXT_LANGUAGE.txt", BOM + "T_PLAY \"Play\"\n"}, {"TXT_LANGUAGEEX.txt", BOM + "T_NEW \"x\"\n"}});
+    OpenArchives({ { "TXT_LANGUAGE.txt", BOM + "T_PLAY \"Play\"\n" },
+                   { "TXT_LANGUAGEEX.txt", BOM + "T_NEW \"x\"\n" } });
     TXT_LoadLanguage();
     EXPECT_NE(LogText().find("Could not find a language entry : NEW"), std::string::npos);
     EXPECT_EQ(Get(u"T_NEW"), u"T_NEW");
@@ -140,7 +160,8 @@ TEST_F(LanguageTest, LanguageIdFromTheTwoCapitals)
     {
         const char* text;
         int id;
-    } cases[] = {{"EN English", 0}, {"GE", 1}, {"RU x", 9}, {"DA", 8}, {"En", 5}, {"XX", 5}, {"", 5}};
+    } cases[] = { { "EN English", 0 }, { "GE", 1 }, { "RU x", 9 }, { "DA", 8 },
+                  { "En", 5 },         { "XX", 5 }, { "", 5 } };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.text);
@@ -159,7 +180,7 @@ TEST_F(LanguageTest, RawIdsWhileTheTranslatorHoldsShiftAndCtrl)
     KEY_Modifiers = 1;
     EXPECT_EQ(Get(u"T_A"), u"a");
 
-    OpenArchives({{"TXT_LANGUAGE.txt", BOM + "T_A \"packed\"\n"}});
+    OpenArchives({ { "TXT_LANGUAGE.txt", BOM + "T_A \"packed\"\n" } });
     TXT_LoadLanguage();
     KEY_Modifiers = 3;
     EXPECT_EQ(Get(u"T_A"), u"packed");
@@ -176,11 +197,10 @@ TEST_F(LanguageTest, ParametersExpand)
         const char16_t* in;
         const char16_t* out;
     } cases[] = {
-        {u"a~3b", u"ab"},          // an empty parameter gives nothing
-        {u"~x~", u"~x~"},          // a tilde before anything else stays
-        {u"~~1", u"~~1"},          // "~~" is copied, so no parameter after it
-        {u"~1~1", u"AnnAnn"},
-        {u"", u""},
+        { u"a~3b", u"ab" }, // an empty parameter gives nothing
+        { u"~x~", u"~x~" }, // a tilde before anything else stays
+        { u"~~1", u"~~1" }, // "~~" is copied, so no parameter after it
+        { u"~1~1", u"AnnAnn" }, { u"", u"" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(Get(c.in), std::u16string(c.out));
@@ -220,13 +240,10 @@ TEST_F(LanguageTest, CaseChanges)
         int mode;
         const char16_t* out;
     } cases[] = {
-        {u"ёжик в тумане", 1, u"ЁЖИК В ТУМАНЕ"},
-        {u"hello big world", 2, u"Hello Big World"},
-        {u"hELLO wORLD", 2, u"Hello World"},
-        {u"ÀÉÎÕÜ ĲŸ", 3, u"àéîõü ĳÿ"},
-        {u"mixed #1 ~ ß", 1, u"MIXED #1 ~ ß"},
-        {u"unchanged", 4, u"unchanged"},
-        {u"unchanged", 0, u"unchanged"},
+        { u"ёжик в тумане", 1, u"ЁЖИК В ТУМАНЕ" }, { u"hello big world", 2, u"Hello Big World" },
+        { u"hELLO wORLD", 2, u"Hello World" },     { u"ÀÉÎÕÜ ĲŸ", 3, u"àéîõü ĳÿ" },
+        { u"mixed #1 ~ ß", 1, u"MIXED #1 ~ ß" },   { u"unchanged", 4, u"unchanged" },
+        { u"unchanged", 0, u"unchanged" },
     };
     for (const auto& c : cases)
     {
@@ -235,7 +252,7 @@ TEST_F(LanguageTest, CaseChanges)
         EXPECT_EQ(text, std::u16string(c.out));
     }
     char narrow[] = "caf\xE9 \xFF";
-    EXPECT_EQ(TXT_ChangeCaseA(narrow, 1), 5);   // ÿ has no narrow capital and is dropped
+    EXPECT_EQ(TXT_ChangeCaseA(narrow, 1), 5); // ÿ has no narrow capital and is dropped
     EXPECT_STREQ(narrow, "CAF\xC9 ");
 }
 
@@ -246,13 +263,13 @@ TEST_F(LanguageTest, NameCharacters)
         int c;
         bool strict, permissive;
     } cases[] = {
-        {u'a', true, true},  {u' ', true, true},   {u'_', true, true},   {u'@', true, true},
-        {u'/', false, true}, {u'\\', false, true}, {u':', false, true},  {u'?', false, true},
-        {u'"', false, true}, {0x2026, false, true}, {0x201E, false, true}, {u'*', false, false},
-        {u'<', false, false}, {u'|', false, false}, {u'#', false, false}, {u'~', false, false},
-        {u'Ì', false, false}, {u'Œ', false, false}, {u'œ', true, true},   {u'ё', true, true},
-        {u'Я', true, true},  {u'ß', true, true},   {0, false, false},    {0x10000, false, false},
-        {-1, false, false},
+        { u'a', true, true },   { u' ', true, true },    { u'_', true, true },    { u'@', true, true },
+        { u'/', false, true },  { u'\\', false, true },  { u':', false, true },   { u'?', false, true },
+        { u'"', false, true },  { 0x2026, false, true }, { 0x201E, false, true }, { u'*', false, false },
+        { u'<', false, false }, { u'|', false, false },  { u'#', false, false },  { u'~', false, false },
+        { u'Ì', false, false }, { u'Œ', false, false },  { u'œ', true, true },    { u'ё', true, true },
+        { u'Я', true, true },   { u'ß', true, true },    { 0, false, false },     { 0x10000, false, false },
+        { -1, false, false },
     };
     for (const auto& c : cases)
     {
@@ -269,7 +286,8 @@ TEST_F(LanguageTest, Conversions)
     EXPECT_EQ(std::u16string(wide), u"été");
     char narrow[8];
     TXT_ToNarrow(u"aЖé€b", narrow);
-    EXPECT_STREQ(narrow, "a\xE9" "b");
+    EXPECT_STREQ(narrow, "a\xE9"
+                         "b");
     EXPECT_STREQ(TXT_ToNarrowTemp(TXT_ToWideTemp("round \xFF")), "round \xFF");
     TXT_CopyWide(u"abcdef", wide);
     EXPECT_EQ(std::u16string(wide), u"abc");
@@ -287,4 +305,4 @@ TEST_F(LanguageTest, ReloadFreesTheOldTable)
     EXPECT_LT(MEM_LiveBlocks(), blocks);
 }
 
-}  // namespace
+} // namespace

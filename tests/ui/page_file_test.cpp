@@ -10,7 +10,7 @@ namespace {
 
 class PageFileTest : public UiTest
 {
-protected:
+  protected:
     void SetUp() override
     {
         UiTest::SetUp();
@@ -34,31 +34,30 @@ std::u16string Text(const PAG_TextElem& t)
     return std::u16string(t.text);
 }
 
-const char* const EVERY_KIND =
-    "// a comment line: its first word is no keyword\n"
-    "VAL 3\n"                                        // no element yet: ignored
-    "ALP 0.25\n"
-    "TXT \"T_TITLE\" 0.5 0.2 0.3 0.05 0.1 0.6 0.4 0.2 1 0.8 1.2 99 0 2\n"
-    "ONA heading\n"
-    "ALP 0.75\n"
-    "BLE 2\n"
-    "TXTX \"short line\" 0.4 0.6\n"                  // only the first three letters count
-    "VAL 4\n"
-    "txt \"not a keyword\" 0 0 0\n"
-    "PIC \"dialog\" 0.5 0.5 0.3 0.3 0 0 1 1 0.5 0.5 0.5 -1 0 0 0 0 0\n"
-    "PIC \"Simple\" 0.1 0.2 0.05 0.05 0 0 1 1 0.2 0.3 0.4 2 0.5 1 1 3.5 5\n"
-    "ONA box\n"
-    "PFX 2 0.5 0.25 0 0 0\n"
-    "PFX 3 1.5 0.01\n"
-    "FUL\n"
-    "BLE 3\n"                                        // a picture's blend is not set by BLE
-    "ANI \"skel\" \"walk\" 0.3 0.4 0.1 0.2 0.3 0.7 2 1 3 1.5\n"
-    "ONA model\n"
-    "BGP anything\n"
-    "TXT \"T_OK\" 0.5 0.8 0.1 0.04 0 0.5 0.5 0.5 0 0.3 0.4 99 7 0\n"
-    "VAL 2\n"
-    "END\n"
-    "TXT \"after the end\" 0 0 0\n";
+const char* const EVERY_KIND = "// a comment line: its first word is no keyword\n"
+                               "VAL 3\n" // no element yet: ignored
+                               "ALP 0.25\n"
+                               "TXT \"T_TITLE\" 0.5 0.2 0.3 0.05 0.1 0.6 0.4 0.2 1 0.8 1.2 99 0 2\n"
+                               "ONA heading\n"
+                               "ALP 0.75\n"
+                               "BLE 2\n"
+                               "TXTX \"short line\" 0.4 0.6\n" // only the first three letters count
+                               "VAL 4\n"
+                               "txt \"not a keyword\" 0 0 0\n"
+                               "PIC \"dialog\" 0.5 0.5 0.3 0.3 0 0 1 1 0.5 0.5 0.5 -1 0 0 0 0 0\n"
+                               "PIC \"Simple\" 0.1 0.2 0.05 0.05 0 0 1 1 0.2 0.3 0.4 2 0.5 1 1 3.5 5\n"
+                               "ONA box\n"
+                               "PFX 2 0.5 0.25 0 0 0\n"
+                               "PFX 3 1.5 0.01\n"
+                               "FUL\n"
+                               "BLE 3\n" // a picture's blend is not set by BLE
+                               "ANI \"skel\" \"walk\" 0.3 0.4 0.1 0.2 0.3 0.7 2 1 3 1.5\n"
+                               "ONA model\n"
+                               "BGP anything\n"
+                               "TXT \"T_OK\" 0.5 0.8 0.1 0.04 0 0.5 0.5 0.5 0 0.3 0.4 99 7 0\n"
+                               "VAL 2\n"
+                               "END\n"
+                               "TXT \"after the end\" 0 0 0\n";
 
 TEST_F(PageFileTest, EveryElementKindParses)
 {
@@ -178,9 +177,9 @@ TEST_F(PageFileTest, OverlongFieldsAreCut)
 {
     std::string longText(400, 'x');
     std::string longName(60, 'n');
-    PAG_Slot* s = Read("TXT \"" + longText + "\" 0.5\nONA " + longName + "\nPIC \"" + longName + "\"\nONA " + longName +
-                       "\nPFX 1 1\nPFX 1 2\nPFX 1 3\nPFX 1 4\nPFX 1 5\nPFX 1 6\nPFX 1 7\n" + "TXT \"q\" " +
-                       std::string(300, '7') + "\n");
+    PAG_Slot* s = Read("TXT \"" + longText + "\" 0.5\nONA " + longName + "\nPIC \"" + longName + "\"\nONA " +
+                       longName + "\nPFX 1 1\nPFX 1 2\nPFX 1 3\nPFX 1 4\nPFX 1 5\nPFX 1 6\nPFX 1 7\n" +
+                       "TXT \"q\" " + std::string(300, '7') + "\n");
     EXPECT_EQ(TXT_Length(s->texts[0].text), PAG_TEXT_SIZE - 1);
     EXPECT_EQ(strlen(s->texts[0].name), PAG_TEXT_NAME_SIZE - 1u);
     EXPECT_EQ(strlen(s->pictures[0].name), PAG_PICTURE_NAME_SIZE - 1u);
@@ -193,8 +192,9 @@ TEST_F(PageFileTest, OverlongFieldsAreCut)
 
 TEST_F(PageFileTest, NameRules)
 {
-    OpenArchives({{"PAG_NAMES.txt", "TXT \"a\"\nONA t:HELP-play\nTXT \"b\"\nONA s:STYLE-big\nTXT \"c\"\nONA t:nodash\n"
-                                    "PIC \"dialog\"\nONA t:TIP-pic\nEND\n"}});
+    OpenArchives({ { "PAG_NAMES.txt",
+                     "TXT \"a\"\nONA t:HELP-play\nTXT \"b\"\nONA s:STYLE-big\nTXT \"c\"\nONA t:nodash\n"
+                     "PIC \"dialog\"\nONA t:TIP-pic\nEND\n" } });
     ASSERT_TRUE(PAG_Load("PAG_NAMES", 0, true, false, false));
     EXPECT_EQ(PAG_FindText("play", 0), &PAG_Slots[0].texts[0]);
     EXPECT_EQ(PAG_FindText("PLAY", 0), &PAG_Slots[0].texts[0]);
@@ -212,10 +212,10 @@ TEST_F(PageFileTest, NameRules)
 
 TEST_F(PageFileTest, LoadingIntoSlots)
 {
-    OpenArchives({{"PAG_ONE.txt", "TXT \"one\"\nEND\n"},
-                  // Without END and without a last line end; the entry after it holds page lines.
-                  {"PAG_OPEN.txt", "TXT \"open\"\nTXT \"cut"},
-                  {"PAG_OPEO.txt", "\"\nTXT \"leaked\"\n"}});
+    OpenArchives({ { "PAG_ONE.txt", "TXT \"one\"\nEND\n" },
+                   // Without END and without a last line end; the entry after it holds page lines.
+                   { "PAG_OPEN.txt", "TXT \"open\"\nTXT \"cut" },
+                   { "PAG_OPEO.txt", "\"\nTXT \"leaked\"\n" } });
     EXPECT_TRUE(PAG_Load("PAG_ONE", 0, true, false, false));
     EXPECT_STREQ(PAG_Slots[0].name, "PAG_ONE");
     PAG_Slots[0].texts[0].x = 0.25f;
@@ -269,7 +269,7 @@ TEST_F(PageFileTest, ElementsAppendToTheCurrentSlot)
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(PAG_Slots[7].textCount, 1);
     EXPECT_EQ(std::u16string(t->text), u"NEW TEXT");
-    PAG_SelectSlot(99);   // out of range keeps the current slot
+    PAG_SelectSlot(99); // out of range keeps the current slot
     EXPECT_NE(PAG_NewPicture(), nullptr);
     EXPECT_EQ(PAG_Slots[7].pictureCount, 1);
     EXPECT_EQ(PAG_Slots[7].pictures[0].texture, 1);
@@ -277,4 +277,4 @@ TEST_F(PageFileTest, ElementsAppendToTheCurrentSlot)
     EXPECT_EQ(PAG_Slots[7].textCount, 0);
 }
 
-}  // namespace
+} // namespace

@@ -7,7 +7,7 @@ namespace {
 
 class PageRunTest : public UiDrawTest
 {
-protected:
+  protected:
     void Page(const std::string& text, int slot = 0)
     {
         PAG_SelectSlot(slot);
@@ -29,17 +29,17 @@ protected:
     {
         int a = Run(x, y, true, true);
         int b = Run(x, y, false, false);
-        return {a, b};
+        return { a, b };
     }
 };
 
 // Buttons "AB" at size 1 are 0.1275 half wide and 0.08 half high.
 const char* const BUTTONS =
     "TXT \"AB\" 0.25 0.2 0.2 0.05 0 0.5 0.5 0.5 0 1 1 99 3 0\n"
-    "TXT \"T_OK\" 0.75 0.2 0.2 0.05 0 0.5 0.5 0.5 0 1 1 99 3 0\n"   // the same id twice
+    "TXT \"T_OK\" 0.75 0.2 0.2 0.05 0 0.5 0.5 0.5 0 1 1 99 3 0\n" // the same id twice
     "TXT \"AB\" 0.25 0.5 0.2 0.05 0 0.5 0.5 0.5 0 1 1 99 7 0\n"
     "TXT \"plain\" 0.75 0.5 0.2 0.05 0 0.5 0.5 0.5 0 1 1 99 0 0\n"
-    "TXT \"AB\" 0.25 0.8 0.2 0.05 0 0.5 0.5 0.5 0 1 1 99 -1 0\n"   // a slider without a value slot
+    "TXT \"AB\" 0.25 0.8 0.2 0.05 0 0.5 0.5 0.5 0 1 1 99 -1 0\n" // a slider without a value slot
     "END\n";
 
 TEST_F(PageRunTest, RunReturnsThePressedButtonsKind)
@@ -49,11 +49,12 @@ TEST_F(PageRunTest, RunReturnsThePressedButtonsKind)
     {
         float x, y;
         int id;
-    } cases[] = {{0.25f, 0.2f, 3}, {0.75f, 0.2f, 3}, {0.25f, 0.5f, 7}, {0.75f, 0.5f, 0}, {0.25f, 0.8f, -1}, {0.5f, 0.95f, 0}};
+    } cases[] = { { 0.25f, 0.2f, 3 }, { 0.75f, 0.2f, 3 },  { 0.25f, 0.5f, 7 },
+                  { 0.75f, 0.5f, 0 }, { 0.25f, 0.8f, -1 }, { 0.5f, 0.95f, 0 } };
     for (const auto& c : cases)
     {
         auto result = Click(c.x, c.y);
-        EXPECT_EQ(result.first, 0) << c.x << "," << c.y;   // a button acts on the release
+        EXPECT_EQ(result.first, 0) << c.x << "," << c.y; // a button acts on the release
         EXPECT_EQ(result.second, c.id) << c.x << "," << c.y;
     }
     // The label went through the language: "T_OK" reads "AB".
@@ -81,11 +82,11 @@ TEST_F(PageRunTest, RadioButtonsCheckBoxAndSliderChangeTheirBoundVariables)
     Run(0, 0, false, false);
     ASSERT_GE(quads.size(), 9u);
     EXPECT_FLOAT_EQ(quads[0].v[0].v, 0.0f);
-    EXPECT_FLOAT_EQ(quads[5].v[0].v, 0.5f);   // after the first frame's three slices and label
+    EXPECT_FLOAT_EQ(quads[5].v[0].v, 0.5f); // after the first frame's three slices and label
     bind();
     Run(0.8f, 0.2f, true, true);
     bind();
-    EXPECT_EQ(Run(0.8f, 0.2f, false, false), 0);   // a grouped button sets its variable only
+    EXPECT_EQ(Run(0.8f, 0.2f, false, false), 0); // a grouped button sets its variable only
     EXPECT_EQ(size, 3);
     bind();
     Run(0.5f, 0.5f, true, true);
@@ -106,13 +107,13 @@ TEST_F(PageRunTest, PictureButtonsActOnThePressAndShowTheirHoverHalf)
          "PIC \"TEX_FX_WHITE\" 0.7 0.5 0.1 0.1 0 0 1 1 0.5 0.5 0.5 -1 0 0 0 0 -7\n"
          "END\n");
     Run(0, 0, false, false);
-    ASSERT_EQ(quads.size(), 1u);   // the -7 picture is never drawn
+    ASSERT_EQ(quads.size(), 1u); // the -7 picture is never drawn
     EXPECT_FLOAT_EQ(quads[0].v[1].u, 0.5f);
     Run(0.3f, 0.5f, false, false);
-    EXPECT_FLOAT_EQ(quads[0].v[0].u, 0.5f);   // hovered: the right half
+    EXPECT_FLOAT_EQ(quads[0].v[0].u, 0.5f); // hovered: the right half
     EXPECT_FLOAT_EQ(quads[0].v[1].u, 1.0f);
     EXPECT_EQ(Run(0.3f, 0.5f, true, true), 5);
-    EXPECT_EQ(MOUSE_LeftPressed, 1);           // not taken
+    EXPECT_EQ(MOUSE_LeftPressed, 1); // not taken
     EXPECT_EQ(Run(0.7f, 0.5f, true, true), 0);
     // Under a widget of the previous frame a picture does not react.
     GUI_MouseOverThisFrame = 1;
@@ -127,9 +128,9 @@ TEST_F(PageRunTest, PageAlphaLastsOneRun)
     PAG_SetAlpha(0.5f);
     Run(0, 0, false, false);
     ASSERT_EQ(quads.size(), 2u);
-    EXPECT_EQ(quads[0].Alpha(), 127);   // alpha blending: alpha halved
+    EXPECT_EQ(quads[0].Alpha(), 127); // alpha blending: alpha halved
     EXPECT_EQ(quads[0].Red(), 127);
-    EXPECT_EQ(quads[1].Alpha(), 255);   // additive: darkened instead
+    EXPECT_EQ(quads[1].Alpha(), 255); // additive: darkened instead
     EXPECT_EQ(quads[1].Red(), 63);
     Run(0, 0, false, false);
     EXPECT_EQ(quads[0].Alpha(), 255);
@@ -180,7 +181,7 @@ TEST_F(PageRunTest, PageEditBoxRefusesFileNameCharactersAndKeepsToItsText)
 
 TEST_F(PageRunTest, ShowLoadsIntoSlotZeroOnce)
 {
-    OpenArchives({{"PAG_SHOWN.txt", BUTTONS}});
+    OpenArchives({ { "PAG_SHOWN.txt", BUTTONS } });
     EXPECT_EQ(PAG_Show("XXX_SHOWN", true), 0);
     EXPECT_STREQ(PAG_Slots[0].name, "PAG_SHOWN");
     EXPECT_EQ(PAG_Slots[0].textCount, 5);
@@ -192,8 +193,8 @@ TEST_F(PageRunTest, ShowLoadsIntoSlotZeroOnce)
     MOUSE_LeftHeld = MOUSE_LeftPressed = 0;
     GUI_BeginFrame();
     EXPECT_EQ(PAG_Show("PAG_SHOWN", true), 7);
-    EXPECT_EQ(PAG_Show("ab", true), 0);   // a short name is just "PAG", which is missing
+    EXPECT_EQ(PAG_Show("ab", true), 0); // a short name is just "PAG", which is missing
     EXPECT_EQ(APP_Quit, 1);
 }
 
-}  // namespace
+} // namespace

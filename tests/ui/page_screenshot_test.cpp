@@ -42,14 +42,15 @@ GPU_Device* g_device = nullptr;
 
 class PageScreenshotTest : public UiTest
 {
-protected:
+  protected:
     void SetUp() override
     {
         UiTest::SetUp();
         if (!g_device)
         {
             ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-            g_window = SDL_CreateWindow("page", 0, 0, W, H, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
+            g_window = SDL_CreateWindow("page", 0, 0, W, H,
+                                        SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
             ASSERT_NE(g_window, nullptr) << SDL_GetError();
             GPU_UseFake(nullptr);
             GPU_Adapter* adapter = GPU_CreateAdapter(g_window);
@@ -78,10 +79,10 @@ protected:
 
 TEST_F(PageScreenshotTest, PageWithTextAndWidgets)
 {
-    OpenArchives({{"PAG_UITEST.txt", TEST_PAGE}}, true);
-    for (const char* id : {"TEX_FX_WHITE", "TEX_ARROWON", "TEX_ARROWOFF", "TEX_BAR", "TEX_BUTTON", "TEX_CHECKBOX",
-                           "TEX_FONT_GAME", "TEX_FONT_GAME_256", "TEX_FONT_GAME_128", "TEX_FONT_ARIAL",
-                           "TEX_FONT_ARIAL_256", "TEX_FONT_ARIAL_128"})
+    OpenArchives({ { "PAG_UITEST.txt", TEST_PAGE } }, true);
+    for (const char* id : { "TEX_FX_WHITE", "TEX_ARROWON", "TEX_ARROWOFF", "TEX_BAR", "TEX_BUTTON",
+                            "TEX_CHECKBOX", "TEX_FONT_GAME", "TEX_FONT_GAME_256", "TEX_FONT_GAME_128",
+                            "TEX_FONT_ARIAL", "TEX_FONT_ARIAL_256", "TEX_FONT_ARIAL_128" })
         ASSERT_NE(LMO_LoadTexture(id), 0) << id;
     TXT_Init();
     ASSERT_EQ(APP_Quit, 0);
@@ -107,14 +108,16 @@ TEST_F(PageScreenshotTest, PageWithTextAndWidgets)
     DEV_EndScene();
 
     // The picture, kept beside the build's install folder.
-    std::filesystem::path artifacts = std::filesystem::path(VORTAMBLE_GAME_DIR).parent_path() / "test-artifacts";
+    std::filesystem::path artifacts =
+        std::filesystem::path(VORTAMBLE_GAME_DIR).parent_path() / "test-artifacts";
     std::filesystem::create_directories(artifacts);
     // The window shows colour only: the back buffer's alpha is left out.
     image_files::Bytes rows;
     for (size_t i = 0; i < rgba.size(); i += 4)
-        rows.insert(rows.end(), {rgba[i], rgba[i + 1], rgba[i + 2]});
+        rows.insert(rows.end(), { rgba[i], rgba[i + 1], rgba[i + 2] });
     image_files::Bytes png = image_files::MakePNG(W, H, PNG_COLOR_TYPE_RGB, 8, rows);
-    std::ofstream(artifacts / "ui_page.png", std::ios::binary).write((const char*)png.data(), (std::streamsize)png.size());
+    std::ofstream(artifacts / "ui_page.png", std::ios::binary)
+        .write((const char*)png.data(), (std::streamsize)png.size());
 
     auto bright = [&](int x, int y) {
         const uint8_t* p = &rgba[((size_t)y * W + x) * 4];
@@ -154,4 +157,4 @@ TEST_F(PageScreenshotTest, PageWithTextAndWidgets)
     EXPECT_EQ(count(left - 0.04f, left - 0.005f, lineY - band, lineY + band), 0);
 }
 
-}  // namespace
+} // namespace

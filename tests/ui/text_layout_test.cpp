@@ -10,9 +10,10 @@ namespace {
 
 class TextLayoutTest : public UiDrawTest
 {
-protected:
+  protected:
     // Draws and returns the glyph quads.
-    std::vector<DrawnQuad> Draw(const char16_t* text, char justify, float x1 = 0.1f, float x2 = 0.6f, float size = 1)
+    std::vector<DrawnQuad> Draw(const char16_t* text, char justify, float x1 = 0.1f, float x2 = 0.6f,
+                                float size = 1)
     {
         quads.clear();
         TXT_SetBox(x1, 0.2f, x2, 0.8f);
@@ -26,35 +27,44 @@ struct LayoutCase
     const char* name;
     const char16_t* text;
     char justify;
-    std::vector<float> lefts;   // each glyph's left edge, in order
-    std::vector<int> lineOf;    // each glyph's line (0 first)
+    std::vector<float> lefts; // each glyph's left edge, in order
+    std::vector<int> lineOf;  // each glyph's line (0 first)
 };
 
 TEST_F(TextLayoutTest, LinesAsATable)
 {
     const float A = ADVANCE, B = BLANK, L = 0.1f, W = 0.5f;
     const LayoutCase cases[] = {
-        {"wrap at the blank", u"AAAA BBBB", 'l', {L, L + A, L + 2 * A, L + 3 * A, L, L + A, L + 2 * A, L + 3 * A},
-         {0, 0, 0, 0, 1, 1, 1, 1}},
-        {"wrap after the hyphen, which stays on the first line", u"AAAA-BBBB", 'l',
-         {L, L + A, L + 2 * A, L + 3 * A, L + 4 * A, L, L + A, L + 2 * A, L + 3 * A}, {0, 0, 0, 0, 0, 1, 1, 1, 1}},
-        {"centre", u"AB", 'c', {L + W / 2 - A, L + W / 2}, {0, 0}},
-        {"right", u"AB", 'r', {L + W - 2 * A, L + W - A}, {0, 0}},
+        { "wrap at the blank",
+          u"AAAA BBBB",
+          'l',
+          { L, L + A, L + 2 * A, L + 3 * A, L, L + A, L + 2 * A, L + 3 * A },
+          { 0, 0, 0, 0, 1, 1, 1, 1 } },
+        { "wrap after the hyphen, which stays on the first line",
+          u"AAAA-BBBB",
+          'l',
+          { L, L + A, L + 2 * A, L + 3 * A, L + 4 * A, L, L + A, L + 2 * A, L + 3 * A },
+          { 0, 0, 0, 0, 0, 1, 1, 1, 1 } },
+        { "centre", u"AB", 'c', { L + W / 2 - A, L + W / 2 }, { 0, 0 } },
+        { "right", u"AB", 'r', { L + W - 2 * A, L + W - A }, { 0, 0 } },
         // Three blanks met; the two inner ones share what is left, so the line reaches the edge.
-        {"justify spreads a wrapped line, the last line stays left",
-         u"AA BB CC DD",
-         'j',
-         {L, L + A, L + 2 * A + 2 * B, L + 3 * A + 2 * B, L + 4 * A + 4 * B, L + 5 * A + 4 * B, L, L + A},
-         {0, 0, 0, 0, 0, 0, 1, 1}},
-        {"line feeds and ~~ break lines", u"A~~B\nC", 'l', {L, L, L}, {0, 1, 2}},
-        {"hidden glyphs take room", u"A~H1B~H0C", 'l', {L, L + 2 * A}, {0, 0}},
-        {"another letter continues where the last line stopped", u"AB~~CD", 'x', {L, L + A, L + 2 * A, L + 3 * A},
-         {0, 0, 1, 1}},
-        {"~M changes the justification of its line", u"A~~~MrB", 'l', {L, L + W - A}, {0, 1}},
-        {"a word wider than the box ends the text", u"AAAAAAAAAA", 'l', {}, {}},
-        {"only the lines before the long word are drawn", u"BB AAAAAAAAAA CC", 'l', {L, L + A}, {0, 0}},
-        {"a tilde before another letter is dropped", u"~xA", 'l', {L, L + A}, {0, 0}},
-        {"a code cut short is text", u"A~C9", 'l', {L, L + A, L + 2 * A}, {0, 0, 0}},
+        { "justify spreads a wrapped line, the last line stays left",
+          u"AA BB CC DD",
+          'j',
+          { L, L + A, L + 2 * A + 2 * B, L + 3 * A + 2 * B, L + 4 * A + 4 * B, L + 5 * A + 4 * B, L, L + A },
+          { 0, 0, 0, 0, 0, 0, 1, 1 } },
+        { "line feeds and ~~ break lines", u"A~~B\nC", 'l', { L, L, L }, { 0, 1, 2 } },
+        { "hidden glyphs take room", u"A~H1B~H0C", 'l', { L, L + 2 * A }, { 0, 0 } },
+        { "another letter continues where the last line stopped",
+          u"AB~~CD",
+          'x',
+          { L, L + A, L + 2 * A, L + 3 * A },
+          { 0, 0, 1, 1 } },
+        { "~M changes the justification of its line", u"A~~~MrB", 'l', { L, L + W - A }, { 0, 1 } },
+        { "a word wider than the box ends the text", u"AAAAAAAAAA", 'l', {}, {} },
+        { "only the lines before the long word are drawn", u"BB AAAAAAAAAA CC", 'l', { L, L + A }, { 0, 0 } },
+        { "a tilde before another letter is dropped", u"~xA", 'l', { L, L + A }, { 0, 0 } },
+        { "a code cut short is text", u"A~C9", 'l', { L, L + A, L + 2 * A }, { 0, 0, 0 } },
     };
     for (const LayoutCase& c : cases)
     {
@@ -78,7 +88,7 @@ TEST_F(TextLayoutTest, ColourCodesLastForTheRestOfTheText)
     EXPECT_EQ(g[0].Red(), 127);
     EXPECT_EQ(g[1].Red(), 255);
     EXPECT_EQ(g[1].Green(), 0);
-    EXPECT_EQ(g[2].Red(), 255);   // the colour stays on the next line
+    EXPECT_EQ(g[2].Red(), 255); // the colour stays on the next line
     EXPECT_EQ(g[2].Blue(), 0);
     EXPECT_EQ(g[3].Blue(), 255);
 }
@@ -97,7 +107,7 @@ TEST_F(TextLayoutTest, CharacterLimitCountsBlanksAndGlyphs)
 {
     TXT_SetCharLimit(5);
     std::vector<DrawnQuad> g = Draw(u"AB CDE", 'l');
-    EXPECT_EQ(g.size(), 4u);   // A, B, the blank, C and D
+    EXPECT_EQ(g.size(), 4u); // A, B, the blank, C and D
     // The state is back at rest after every draw.
     g = Draw(u"AB CDE", 'l');
     EXPECT_EQ(g.size(), 5u);
@@ -126,9 +136,9 @@ TEST_F(TextLayoutTest, VerticalCentringScalesTheSizesOnce)
 
 TEST_F(TextLayoutTest, MeasuredPositionsAreWhereGlyphsAreDrawn)
 {
-    const char16_t* texts[] = {u"AB CD-EF", u"A~S070BC D~S120E", u"AB~H1CD~H0E F"};
+    const char16_t* texts[] = { u"AB CD-EF", u"A~S070BC D~S120E", u"AB~H1CD~H0E F" };
     for (const char16_t* text : texts)
-        for (char justify : {'l', 'c', 'r', 'L', 'C'})
+        for (char justify : { 'l', 'c', 'r', 'L', 'C' })
         {
             SCOPED_TRACE(std::string(1, justify));
             TXT_SetBox(0.1f, 0.2f, 0.95f, 0.8f);
@@ -175,11 +185,8 @@ TEST_F(TextLayoutTest, MeasureCountsLinesAndStopsAtAnOverflow)
         float width;
         int lines;
     } cases[] = {
-        {u"AAAA BBBB", 4 * ADVANCE, 2},
-        {u"AA~~AAAAA", 5 * ADVANCE, 2},
-        {u"", 0, 1},
-        {u"AAAAAAAAAA AA", 9 * ADVANCE, 1},
-        {u"A~T000B", 2 * ADVANCE, 1},   // measuring passes over tabs
+        { u"AAAA BBBB", 4 * ADVANCE, 2 },     { u"AA~~AAAAA", 5 * ADVANCE, 2 }, { u"", 0, 1 },
+        { u"AAAAAAAAAA AA", 9 * ADVANCE, 1 }, { u"A~T000B", 2 * ADVANCE, 1 }, // measuring passes over tabs
     };
     for (const auto& c : cases)
     {
@@ -191,7 +198,7 @@ TEST_F(TextLayoutTest, MeasureCountsLinesAndStopsAtAnOverflow)
         EXPECT_NEAR(height, 0.1f * c.lines, 1e-5f);
     }
     // A positions array is never written past its room.
-    float small[3] = {7, 7, 7};
+    float small[3] = { 7, 7, 7 };
     TXT_Measure(u"ABCDEFG", 1, 1, nullptr, nullptr, small, nullptr, 2);
     EXPECT_EQ(small[2], 7.0f);
 }
@@ -230,12 +237,12 @@ TEST_F(TextLayoutTest, GlyphLookUpFallsBackToTheExtendFontThenQuestionMark)
     std::vector<DrawnQuad> g = Draw(u"AÄ€", 'l', 0.1f, 0.9f);
     ASSERT_EQ(g.size(), 3u);
     EXPECT_EQ(g[0].texture, 18);
-    EXPECT_EQ(g[1].texture, 19);   // the extend font's texture for its glyph
+    EXPECT_EQ(g[1].texture, 19); // the extend font's texture for its glyph
     EXPECT_EQ(g[2].texture, 18);
     EXPECT_EQ(TXT_GetGlyph(0x20AC), TXT_GetGlyph('?'));
     EXPECT_EQ(TXT_GetGlyph(-5), TXT_GetGlyph('?'));
     EXPECT_EQ(TXT_GetGlyph(0xC4)->extend, 1);
-    TXT_SetFont(4);   // never loaded: the first loaded slot
+    TXT_SetFont(4); // never loaded: the first loaded slot
     EXPECT_EQ(TXT_CurrentFont, &TXT_Fonts[0]);
 }
 
@@ -250,7 +257,7 @@ TEST_F(TextLayoutTest, TextTurnsAboutItsPivotAndNarrowTextWidensBytes)
     TXT_SetBox(0.1f, 0.2f, 0.9f, 0.8f);
     TXT_DrawA("AB", 1, 1, 1, 'l');
     EXPECT_EQ(Glyphs().size(), 2u);
-    EXPECT_NEAR(Glyphs()[0].v[0].y, Glyphs()[0].v[1].y, 1e-3f);   // the angle was reset
+    EXPECT_NEAR(Glyphs()[0].v[0].y, Glyphs()[0].v[1].y, 1e-3f); // the angle was reset
 }
 
 TEST_F(TextLayoutTest, NarrowTextIsLatin1)
@@ -273,4 +280,4 @@ TEST_F(TextLayoutTest, NarrowTextIsLatin1)
     EXPECT_EQ(narrowWidth, wideWidth);
 }
 
-}  // namespace
+} // namespace

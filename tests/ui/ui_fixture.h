@@ -18,7 +18,7 @@
 
 class UiTest : public ::testing::Test
 {
-protected:
+  protected:
     std::filesystem::path dir;
     std::filesystem::path oldCwd;
     SYS_Record record{};
@@ -78,8 +78,8 @@ protected:
         if (withGame)
             std::filesystem::copy_file(VORTAMBLE_GAME_DIR "/Vortamble.lmo", archives / "Vortamble.lmo");
         std::string packed = withGame ? "Test.lmo" : "Vortamble.lmo";
-        std::string command = std::string(VORTAMBLE_TOOLS_DIR) + "/lmopack pack " + (archives / packed).string() +
-                              " " + in.string() + " > /dev/null";
+        std::string command = std::string(VORTAMBLE_TOOLS_DIR) + "/lmopack pack " +
+                              (archives / packed).string() + " " + in.string() + " > /dev/null";
         ASSERT_EQ(system(command.c_str()), 0);
         std::filesystem::current_path(archives);
         ASSERT_TRUE(LMO_FindArchives());
@@ -136,10 +136,10 @@ struct DrawnQuad
 // above the reference line; the blank advances half that. Slot 1 is its extend font with "Ä".
 class UiDrawTest : public UiTest
 {
-protected:
+  protected:
     std::unique_ptr<GPU_FakeRecord> record = std::make_unique<GPU_FakeRecord>();
     std::vector<DrawnQuad> quads;
-    static constexpr float ADVANCE = 32.0f / 512.0f;   // a glyph's advance at size 1, scale 1
+    static constexpr float ADVANCE = 32.0f / 512.0f; // a glyph's advance at size 1, scale 1
     static constexpr float BLANK = ADVANCE / 2;
 
     void SetUp() override
@@ -200,7 +200,8 @@ protected:
         for (int c : codes)
         {
             int u = (n % 16) * 32, v = (n / 16) * 40;
-            text += std::to_string(c) + ",32,40,0,20,32,0," + std::to_string(u) + "," + std::to_string(v) + "\n";
+            text +=
+                std::to_string(c) + ",32,40,0,20,32,0," + std::to_string(u) + "," + std::to_string(v) + "\n";
             n++;
         }
         return text + "-1,-1,-1,-1,-1,-1,-1,-1,-1\n";
@@ -209,7 +210,7 @@ protected:
     void MakeTestFont(float scale, float lineHeight)
     {
         TXT_FreeFonts();
-        std::vector<int> codes = {' ', '-', '?'};
+        std::vector<int> codes = { ' ', '-', '?' };
         for (int c = 'A'; c <= 'Z'; c++)
             codes.push_back(c);
         for (int c = 'a'; c <= 'z'; c++)
@@ -223,7 +224,7 @@ protected:
         // The blank's advance is half the mean, and every glyph (the blank included in the
         // mean) advances 32: set it exactly to half a glyph.
         TXT_Fonts[0].glyphs[0].advance = BLANK;
-        ASSERT_TRUE(TXT_ReadGlyphs(&TXT_Fonts[1], GlyphText({' ', 0xC4}).c_str(), 512, 512, 0, true));
+        ASSERT_TRUE(TXT_ReadGlyphs(&TXT_Fonts[1], GlyphText({ ' ', 0xC4 }).c_str(), 512, 512, 0, true));
         TXT_Fonts[1].texture = 19;
         TXT_Fonts[1].scale = scale;
         TXT_Fonts[0].extend = &TXT_Fonts[1];

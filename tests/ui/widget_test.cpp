@@ -8,7 +8,7 @@ namespace {
 
 class WidgetTest : public UiDrawTest
 {
-protected:
+  protected:
     // Two buttons side by side; "AB" at scale 1 is 0.1275 half wide and 0.08 half high.
     bool A() { return GUI_Button(nullptr, 1, "AB", 0.3f, 0.5f, 0, 0); }
     bool B() { return GUI_Button(nullptr, 2, "AB", 0.7f, 0.5f, 0, 0); }
@@ -40,7 +40,7 @@ TEST_F(WidgetTest, IdsFollowTheCallOrder)
     for (int i = 3; i < 99; i++)
         GUI_NextId();
     EXPECT_EQ(GUI_IdCounter, 99);
-    EXPECT_EQ(GUI_NextId(), 0);   // 1..99, then 0
+    EXPECT_EQ(GUI_NextId(), 0); // 1..99, then 0
     EXPECT_EQ(GUI_NextId(), 1);
     Frame(0, 0, false, false);
     EXPECT_EQ(GUI_IdCounter, 1);
@@ -60,7 +60,7 @@ TEST_F(WidgetTest, ButtonClicksOnReleaseOverTheWidgetWhereThePressBegan)
     EXPECT_EQ(GUI_ClickedId, 1);
     EXPECT_FALSE(B());
     Frame(0.32f, 0.5f, false, false);
-    EXPECT_FALSE(A());   // once only
+    EXPECT_FALSE(A()); // once only
 
     // Pressed on A, moved onto B, released there: nothing clicks, and B is not hot meanwhile.
     Frame(0.3f, 0.5f, true, true);
@@ -104,7 +104,7 @@ TEST_F(WidgetTest, HotKeyAndDisabledButtons)
     const struct
     {
         bool disabled, clickable, clicks;
-    } cases[] = {{true, false, false}, {true, true, true}, {false, false, true}};
+    } cases[] = { { true, false, false }, { true, true, true }, { false, false, true } };
     for (const auto& c : cases)
     {
         GUI_SetDisabled(c.disabled, c.clickable);
@@ -131,7 +131,7 @@ TEST_F(WidgetTest, ImageButtonTakesThePressCheckBoxLeavesIt)
     EXPECT_EQ(GUI_ClickedId, 9);
     int ticked = 0;
     GUI_CheckBox(&ticked, 0.5f, 0.5f, 1);
-    EXPECT_EQ(ticked, 0);   // the press was taken
+    EXPECT_EQ(ticked, 0); // the press was taken
 
     Frame(0.5f, 0.5f, true, true);
     GUI_CheckBox(&ticked, 0.5f, 0.5f, 1);
@@ -147,7 +147,7 @@ TEST_F(WidgetTest, ImageButtonTakesThePressCheckBoxLeavesIt)
     EXPECT_FALSE(GUI_ImageButton(&selection, 3, 14, 13, 0.5f, 0.5f, 0.05f, -1, 0, false, false));
     EXPECT_EQ(MOUSE_LeftPressed, 1);
     ASSERT_FALSE(quads.empty());
-    EXPECT_EQ(quads.back().texture, 13);   // drawn with the "on" picture
+    EXPECT_EQ(quads.back().texture, 13); // drawn with the "on" picture
     EXPECT_TRUE(GUI_ImageButton(&selection, 4, 14, 13, 0.5f, 0.5f, 0.05f, -1, 0, false, false));
     EXPECT_EQ(selection, 4);
 }
@@ -180,13 +180,13 @@ TEST_F(WidgetTest, SliderDragFollowsTheMouseOffTheBarAndSaturates)
     GUI_Slider(&value, "AB", 0.5f, 0.5f, 0.2f, 0);
     EXPECT_EQ(MOUSE_LeftPressed, 0);
     EXPECT_NEAR(value, 0.51f, 1e-5f);
-    Frame(0.9f, 0.95f, true, false);   // far off the bar, still held
+    Frame(0.9f, 0.95f, true, false); // far off the bar, still held
     GUI_Slider(&value, "AB", 0.5f, 0.5f, 0.2f, 0);
     EXPECT_FLOAT_EQ(value, 1.0f);
     Frame(0.0f, 0.95f, true, false);
     GUI_Slider(&value, "AB", 0.5f, 0.5f, 0.2f, 0);
     EXPECT_FLOAT_EQ(value, 0.0f);
-    Frame(0.6f, 0.95f, false, false);  // released: the drag is over
+    Frame(0.6f, 0.95f, false, false); // released: the drag is over
     GUI_Slider(&value, "AB", 0.5f, 0.5f, 0.2f, 0);
     EXPECT_FLOAT_EQ(value, 0.0f);
     EXPECT_EQ(GUI_DragSlider, -1);
@@ -205,7 +205,7 @@ TEST_F(WidgetTest, SliderStepButtons)
     {
         int modifiers;
         float start, expect;
-    } cases[] = {{0, 0.5f, 0.6f}, {2, 0.5f, 0.51f}, {0, 0.95f, 1.0f}};
+    } cases[] = { { 0, 0.5f, 0.6f }, { 2, 0.5f, 0.51f }, { 0, 0.95f, 1.0f } };
     for (const auto& c : cases)
     {
         float value = c.start;
@@ -238,7 +238,7 @@ TEST_F(WidgetTest, EditBoxTypesEndsAndKeepsItsLength)
     GUI_EditBox(text, 5, 0.5f, 0.5f, 0.4f, 1, 1, 'c', false, false, false, 0);
     EXPECT_EQ(std::u16string(text), u"ABCD");
     Frame(0, 0, false, false);
-    Keys('E', u'E');   // length 4 is the most a box of 5 holds
+    Keys('E', u'E'); // length 4 is the most a box of 5 holds
     GUI_EditBox(text, 5, 0.5f, 0.5f, 0.4f, 1, 1, 'c', false, false, false, 0);
     EXPECT_EQ(std::u16string(text), u"ABCD");
     Frame(0, 0, false, false);
@@ -265,7 +265,7 @@ TEST_F(WidgetTest, EditBoxTypesEndsAndKeepsItsLength)
 TEST_F(WidgetTest, EditBoxCutsItsTextToTheBoxMeasuredOnOneLine)
 {
     // Whatever box the text drawing was left with, the text is measured unwrapped.
-    for (float leftOverBox : {0.05f, 1.0f})
+    for (float leftOverBox : { 0.05f, 1.0f })
     {
         char16_t text[8] = u"ABCD";
         TXT_SetBox(0, 0, leftOverBox, 1);
@@ -284,7 +284,7 @@ TEST_F(WidgetTest, PasswordBoxShowsDashes)
     std::vector<DrawnQuad> g = Glyphs();
     ASSERT_EQ(g.size(), 3u);
     for (const DrawnQuad& q : g)
-        EXPECT_NEAR(q.v[0].u, 32.0f / 512, 1e-6f);   // the "-" glyph
+        EXPECT_NEAR(q.v[0].u, 32.0f / 512, 1e-6f); // the "-" glyph
     EXPECT_EQ(std::u16string(text), u"ABC");
 }
 
@@ -299,7 +299,7 @@ TEST_F(WidgetTest, ClickPlacesTheCaretAtTheNearestBoundary)
     Frame(0.31f + 0.0625f * 1.4f, 0.5f, true, true);
     GUI_EditBox(text, 8, 0.5f, 0.5f, 0.2f, 1, 1, 'l', false, false, true, 0);
     EXPECT_EQ(GUI_EditCaret, 1);
-    Frame(0.9f, 0.9f, true, true);   // a press elsewhere takes the focus away
+    Frame(0.9f, 0.9f, true, true); // a press elsewhere takes the focus away
     GUI_EditBox(text, 8, 0.5f, 0.5f, 0.2f, 1, 1, 'l', false, false, true, 0);
     EXPECT_EQ(GUI_EditFocus, -1);
 }
@@ -311,17 +311,12 @@ TEST_F(WidgetTest, EditKeysMoveTheCaretOverLines)
     {
         int key, from, to;
     } cases[] = {
-        {VK_UP, 9, 6},       // column 2 of the last line to the end of "de"
-        {VK_UP, 5, 1},
-        {VK_UP, 1, 0},       // no line above: the start
-        {VK_DOWN, 2, 6},     // column 2 of "abc" to the end of "de"
-        {VK_DOWN, 8, 11},    // no line below: the end
-        {VK_HOME, 9, 7},
-        {VK_END, 4, 6},
-        {VK_PRIOR, 9, 0},
-        {VK_NEXT, 1, 11},
-        {VK_RIGHT, 11, 11},
-        {VK_LEFT, 0, 0},
+        { VK_UP, 9, 6 },                     // column 2 of the last line to the end of "de"
+        { VK_UP, 5, 1 },    { VK_UP, 1, 0 }, // no line above: the start
+        { VK_DOWN, 2, 6 },                   // column 2 of "abc" to the end of "de"
+        { VK_DOWN, 8, 11 },                  // no line below: the end
+        { VK_HOME, 9, 7 },  { VK_END, 4, 6 },     { VK_PRIOR, 9, 0 },
+        { VK_NEXT, 1, 11 }, { VK_RIGHT, 11, 11 }, { VK_LEFT, 0, 0 },
     };
     for (const auto& c : cases)
     {
@@ -356,4 +351,4 @@ TEST_F(WidgetTest, SoundsNeedTheirSamples)
     EXPECT_FALSE(GUI_PlayTypeSound());
 }
 
-}  // namespace
+} // namespace

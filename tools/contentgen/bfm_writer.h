@@ -17,7 +17,7 @@ struct BfmBone
     Vector restUp;
     Vector restForward;
     float length;
-    uint32_t parent;    // BONE_ROOT, or an attachment kind with the parent's index
+    uint32_t parent; // BONE_ROOT, or an attachment kind with the parent's index
 };
 
 struct BfmModel
@@ -25,12 +25,12 @@ struct BfmModel
     std::vector<PNCT_Vect> vertices;
     std::vector<uint16_t> indices;
     std::vector<SubMesh> subMeshes;
-    std::string materials[MESH_MATERIALS];   // texture content ids; empty for no entry
+    std::string materials[MESH_MATERIALS]; // texture content ids; empty for no entry
     std::vector<BfmBone> bones;
-    std::vector<SkinWeight> skin;            // one per vertex when there are bones
-    std::vector<Vector> rest;                // one per vertex when there are bones
+    std::vector<SkinWeight> skin; // one per vertex when there are bones
+    std::vector<Vector> rest;     // one per vertex when there are bones
 
-    int open = -1;                           // the sub-mesh being filled
+    int open = -1; // the sub-mesh being filled
 
     // Starts a sub-mesh drawn with material entry m; later vertices and triangles belong to it.
     void BeginSubMesh(int m)
@@ -77,8 +77,8 @@ struct BfmProfilePoint
     float v;
 };
 
-inline void BFM_Lathe(BfmModel& m, const std::vector<BfmProfilePoint>& profile, int segments,
-                      uint32_t colour, float uScale = 1.0f)
+inline void BFM_Lathe(BfmModel& m, const std::vector<BfmProfilePoint>& profile, int segments, uint32_t colour,
+                      float uScale = 1.0f)
 {
     const float twoPi = 6.2831853f;
     int base = (int)m.vertices.size();
@@ -154,7 +154,8 @@ inline std::vector<uint8_t> BFM_Write(const BfmModel& m)
     BFM_Put32(out, BFM_AT_SUBMESHES, (uint32_t)subs);
     BFM_Put32(out, BFM_AT_SUBMESH_COUNT, (uint32_t)m.subMeshes.size());
     for (int i = 0; i < MESH_MATERIALS; i++)
-        strncpy((char*)&out[BFM_AT_MATERIAL_NAMES + i * MESH_NAME_SIZE], m.materials[i].c_str(), MESH_NAME_SIZE - 1);
+        strncpy((char*)&out[BFM_AT_MATERIAL_NAMES + i * MESH_NAME_SIZE], m.materials[i].c_str(),
+                MESH_NAME_SIZE - 1);
 
     if (!m.bones.empty())
     {

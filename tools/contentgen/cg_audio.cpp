@@ -59,7 +59,8 @@ static void CG_AppendPage(std::vector<uint8_t>& out, const ogg_page& page)
     out.insert(out.end(), page.body, page.body + page.body_len);
 }
 
-std::vector<uint8_t> CG_OggBytes(const std::vector<float>& samples, int channels, int rate, float quality, bool loop)
+std::vector<uint8_t> CG_OggBytes(const std::vector<float>& samples, int channels, int rate, float quality,
+                                 bool loop)
 {
     std::vector<uint8_t> out;
     if (channels < 1 || samples.size() % (size_t)channels)
@@ -78,7 +79,7 @@ std::vector<uint8_t> CG_OggBytes(const std::vector<float>& samples, int channels
     vorbis_analysis_init(&dsp, &info);
     vorbis_block_init(&dsp, &block);
     ogg_stream_state stream;
-    ogg_stream_init(&stream, 0x564F5254);  // a fixed serial, so the bytes do not vary
+    ogg_stream_init(&stream, 0x564F5254); // a fixed serial, so the bytes do not vary
     ogg_packet header, headerComment, headerCode;
     vorbis_analysis_headerout(&dsp, &comment, &header, &headerComment, &headerCode);
     ogg_stream_packetin(&stream, &header);

@@ -12,6 +12,9 @@ std::vector<uint8_t> CG_WavBytes(const std::vector<float>& samples, int channels
 // Ogg Vorbis (variable bit rate, quality -0.1..1) from interleaved samples -1..1; the same samples
 // always give the same bytes. A loop is coded so that its end leads into its start without a
 // seam. Empty on failure.
-enum { CG_LOOP_LEAD = 8192 };   // frames of a loop's start coded after its end
+enum
+{
+    CG_LOOP_LEAD = 8192
+}; // frames of a loop's start coded after its end
 std::vector<uint8_t> CG_OggBytes(const std::vector<float>& samples, int channels, int rate, float quality,
                                  bool loop = false);

@@ -110,8 +110,7 @@ struct CG_Biquad
 
 // Runs a filter over a periodic signal twice and keeps the second pass, so the filter's state
 // at the end meets its state at the start and the result loops without a seam.
-template <typename Filter>
-void CG_FilterLoop(std::vector<float>& signal, Filter& filter)
+template <typename Filter> void CG_FilterLoop(std::vector<float>& signal, Filter& filter)
 {
     size_t n = signal.size();
     for (size_t i = 0; i < n; i++)

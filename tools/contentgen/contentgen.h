@@ -13,9 +13,9 @@ struct CG_Registrar
     CG_Registrar(const char* name, CG_Generator generator);
 };
 // In a generator's source file: CG_GENERATOR(textures_widgets) { ... return true; }
-#define CG_GENERATOR(name)                                       \
-    static bool cg_##name(const std::string& outDir);            \
-    static CG_Registrar cg_reg_##name(#name, cg_##name);         \
+#define CG_GENERATOR(name)                                                                                   \
+    static bool cg_##name(const std::string& outDir);                                                        \
+    static CG_Registrar cg_reg_##name(#name, cg_##name);                                                     \
     static bool cg_##name(const std::string& outDir)
 
 // Shared writers.

@@ -27,16 +27,20 @@ struct FontRecipe
     std::vector<int> codes; // blank first
 };
 
-enum { PAD = 2, GAP = 6 };  // quad margin round each bitmap; distance between bitmaps
+enum
+{
+    PAD = 2,
+    GAP = 6
+}; // quad margin round each bitmap; distance between bitmaps
 
 struct Baked
 {
     int code;
-    int w, h;               // bitmap
-    int left, top;          // FreeType bearings
-    int advance;            // pixels
+    int w, h;      // bitmap
+    int left, top; // FreeType bearings
+    int advance;   // pixels
     std::vector<uint8_t> alpha;
-    int x, y;               // bitmap place in the atlas
+    int x, y; // bitmap place in the atlas
 };
 
 const char* const FONT_DIRS[] = {
@@ -54,10 +58,10 @@ void AddRange(std::vector<int>& codes, int first, int last)
 // The blank, printable ASCII and Latin-1, and the other characters a name may hold.
 std::vector<int> NameCodes(bool cyrillic)
 {
-    std::vector<int> codes = {32};
+    std::vector<int> codes = { 32 };
     AddRange(codes, 33, 126);
     AddRange(codes, 161, 255);
-    for (int c : {0x132, 0x133, 0x152, 0x153, 0x178, 0x2018, 0x2019, 0x201C, 0x201D, 0x201E, 0x2026})
+    for (int c : { 0x132, 0x133, 0x152, 0x153, 0x178, 0x2018, 0x2019, 0x201C, 0x201D, 0x201E, 0x2026 })
         codes.push_back(c);
     if (cyrillic)
     {
@@ -195,7 +199,7 @@ bool Bake(FT_Library lib, const FontRecipe& r, const std::string& outDir)
 
     std::string tex = outDir + "/TEX/TEX_FONT_" + r.id;
     bool ok = CG_WritePNG(tex + ".png", r.size, r.size, rgba.data(), true);
-    for (int small : {256, 128})
+    for (int small : { 256, 128 })
         if (ok && small < r.size)
         {
             std::vector<uint8_t> copy = Shrink(rgba, r.size, small);
@@ -204,7 +208,7 @@ bool Bake(FT_Library lib, const FontRecipe& r, const std::string& outDir)
     return ok && CG_WriteText(outDir + "/TXT/TXT_FONT_" + r.id + ".txt", text);
 }
 
-}  // namespace
+} // namespace
 
 CG_GENERATOR(fonts)
 {
@@ -214,14 +218,14 @@ CG_GENERATOR(fonts)
     // The game font: a bold display face for headings and buttons. The plain font: the book
     // face for longer texts, Cyrillic included. The extension font of the German language holds
     // the typographic marks the game font lacks.
-    std::vector<int> extra = {32, 0x2013, 0x2014, 0x201A, 0x2039, 0x203A, 0x20AC};
+    std::vector<int> extra = { 32, 0x2013, 0x2014, 0x201A, 0x2039, 0x203A, 0x20AC };
     AddRange(extra, 0x401, 0x401);
     AddRange(extra, 0x410, 0x44F);
     AddRange(extra, 0x451, 0x451);
     const FontRecipe recipes[] = {
-        {"GAME", "DejaVuSans-Bold.ttf", 512, 0.082f, -0.012f, NameCodes(false)},
-        {"ARIAL", "DejaVuSans.ttf", 512, 0.052f, -0.005f, NameCodes(true)},
-        {"GAMEEX", "DejaVuSans-Bold.ttf", 512, 0.082f, -0.012f, extra},
+        { "GAME", "DejaVuSans-Bold.ttf", 512, 0.082f, -0.012f, NameCodes(false) },
+        { "ARIAL", "DejaVuSans.ttf", 512, 0.052f, -0.005f, NameCodes(true) },
+        { "GAMEEX", "DejaVuSans-Bold.ttf", 512, 0.082f, -0.012f, extra },
     };
     bool ok = true;
     for (const FontRecipe& r : recipes)

@@ -83,12 +83,12 @@ bool MakeMove(const std::string& outDir)
     BFM_Lathe(m, BFM_SphereProfile(1.0f, 16), 24, COLOUR);
     bool ok = WriteMesh(outDir, "BFM_MOVE", m);
     return ok && WriteTexture(outDir, "TEX_MESH_MOVE", TEX, TEX, [](float u, float v, float rgb[3]) {
-        float band = 0.5f + 0.5f * sinf(2 * PI * (3 * u + 2 * v));
-        float glow = powf(band, 6.0f);
-        rgb[0] = 0.05f + 0.5f * glow;
-        rgb[1] = 0.35f + 0.45f * band + 0.2f * glow;
-        rgb[2] = 0.08f + 0.4f * glow;
-    });
+               float band = 0.5f + 0.5f * sinf(2 * PI * (3 * u + 2 * v));
+               float glow = powf(band, 6.0f);
+               rgb[0] = 0.05f + 0.5f * glow;
+               rgb[1] = 0.35f + 0.45f * band + 0.2f * glow;
+               rgb[2] = 0.08f + 0.4f * glow;
+           });
 }
 
 // The bomb: a dark sphere with a metal cap and a fuse stub toward +z.
@@ -106,28 +106,30 @@ bool MakeBomb(const std::string& outDir)
     first = m.vertices.size();
     const float r = 0.16f;
     std::vector<BfmProfilePoint> fuse = {
-        { 0.0f, 1.12f, 0, 1, 0.0f }, { r, 1.12f, 0, 1, 0.15f },
-        { r, 1.12f, 1, 0, 0.15f },   { r, 0.85f, 1, 0, 1.0f },
+        { 0.0f, 1.12f, 0, 1, 0.0f },
+        { r, 1.12f, 0, 1, 0.15f },
+        { r, 1.12f, 1, 0, 0.15f },
+        { r, 0.85f, 1, 0, 1.0f },
     };
     BFM_Lathe(m, fuse, 12, COLOUR);
     TurnUpToForward(m, first);
     bool ok = WriteMesh(outDir, "BFM_BOMB", m);
     ok = ok && WriteTexture(outDir, "TEX_MESH_BOMB", TEX, TEX, [](float u, float v, float rgb[3]) {
-        // v runs from the fuse end (0) to the back (1).
-        float shade = 0.12f + 0.1f * sinf(PI * v) + 0.04f * sinf(2 * PI * 8 * u);
-        rgb[0] = rgb[1] = shade;
-        rgb[2] = shade * 1.1f;
-        float cap = 1.0f - Smooth(0.16f, 0.2f, v);
-        Mix(rgb, 0.6f, 0.58f, 0.5f, cap);
-        if (fabsf(v - 0.2f) < 0.012f)
-            Mix(rgb, 0.3f, 0.28f, 0.2f, 1.0f);
-    });
+             // v runs from the fuse end (0) to the back (1).
+             float shade = 0.12f + 0.1f * sinf(PI * v) + 0.04f * sinf(2 * PI * 8 * u);
+             rgb[0] = rgb[1] = shade;
+             rgb[2] = shade * 1.1f;
+             float cap = 1.0f - Smooth(0.16f, 0.2f, v);
+             Mix(rgb, 0.6f, 0.58f, 0.5f, cap);
+             if (fabsf(v - 0.2f) < 0.012f)
+                 Mix(rgb, 0.3f, 0.28f, 0.2f, 1.0f);
+         });
     return ok && WriteTexture(outDir, "TEX_MESH_FUSE", 32, 32, [](float u, float v, float rgb[3]) {
-        float twist = 0.5f + 0.5f * sinf(2 * PI * (4 * u + 3 * v));
-        rgb[0] = 0.45f + 0.25f * twist;
-        rgb[1] = 0.3f + 0.18f * twist;
-        rgb[2] = 0.12f + 0.08f * twist;
-    });
+               float twist = 0.5f + 0.5f * sinf(2 * PI * (4 * u + 3 * v));
+               rgb[0] = 0.45f + 0.25f * twist;
+               rgb[1] = 0.3f + 0.18f * twist;
+               rgb[2] = 0.12f + 0.08f * twist;
+           });
 }
 
 // The magnet: a sphere whose pole toward +z is red and the back steel blue, with a bright band.
@@ -141,22 +143,22 @@ bool MakeMagnet(const std::string& outDir)
     TurnUpToForward(m, first);
     bool ok = WriteMesh(outDir, "BFM_MAGNET", m);
     return ok && WriteTexture(outDir, "TEX_MESH_MAGNET", TEX, TEX, [](float u, float v, float rgb[3]) {
-        float ribs = 0.9f + 0.1f * cosf(2 * PI * 6 * u);
-        if (v < 0.47f)
-        {
-            rgb[0] = 0.75f * ribs;
-            rgb[1] = 0.08f * ribs;
-            rgb[2] = 0.06f * ribs;
-        }
-        else if (v > 0.53f)
-        {
-            rgb[0] = 0.25f * ribs;
-            rgb[1] = 0.35f * ribs;
-            rgb[2] = 0.6f * ribs;
-        }
-        else
-            rgb[0] = rgb[1] = rgb[2] = 0.85f;
-    });
+               float ribs = 0.9f + 0.1f * cosf(2 * PI * 6 * u);
+               if (v < 0.47f)
+               {
+                   rgb[0] = 0.75f * ribs;
+                   rgb[1] = 0.08f * ribs;
+                   rgb[2] = 0.06f * ribs;
+               }
+               else if (v > 0.53f)
+               {
+                   rgb[0] = 0.25f * ribs;
+                   rgb[1] = 0.35f * ribs;
+                   rgb[2] = 0.6f * ribs;
+               }
+               else
+                   rgb[0] = rgb[1] = rgb[2] = 0.85f;
+           });
 }
 
 // The crystal: an eight-sided gem with a flat table, each facet shaded on its own.
@@ -183,7 +185,8 @@ bool MakeGem(const std::string& outDir)
         int first = -1;
         for (size_t k = 0; k < corners.size(); k++)
         {
-            int idx = m.AddVertex(corners[k], n, COLOUR, u0 + 0.2f * (float)(k % 2), v0 + 0.2f * (float)(k / 2));
+            int idx =
+                m.AddVertex(corners[k], n, COLOUR, u0 + 0.2f * (float)(k % 2), v0 + 0.2f * (float)(k / 2));
             if (first < 0)
                 first = idx;
         }
@@ -197,19 +200,21 @@ bool MakeGem(const std::string& outDir)
     for (int i = 0; i < sides; i++)
     {
         int j = (i + 1) % sides;
-        facet({ ring(tableR, tableY, i), ring(tableR, tableY, j), ring(girdleR, girdleY, j), ring(girdleR, girdleY, i) },
+        facet({ ring(tableR, tableY, i), ring(tableR, tableY, j), ring(girdleR, girdleY, j),
+                ring(girdleR, girdleY, i) },
               0.1f * (float)(i % 4), 0.05f);
-        facet({ ring(girdleR, girdleY, i), ring(girdleR, girdleY, j), Vector{ 0, tipY, 0 } }, 0.1f * (float)(i % 4), 0.7f);
+        facet({ ring(girdleR, girdleY, i), ring(girdleR, girdleY, j), Vector{ 0, tipY, 0 } },
+              0.1f * (float)(i % 4), 0.7f);
     }
     bool ok = WriteMesh(outDir, "BFM_GEM", m);
     return ok && WriteTexture(outDir, "TEX_MESH_GEM", 64, 64, [](float u, float v, float rgb[3]) {
-        float sheen = 0.5f + 0.5f * sinf(2 * PI * (2 * u - v));
-        rgb[0] = 0.35f + 0.35f * sheen;
-        rgb[1] = 0.6f + 0.3f * sheen;
-        rgb[2] = 0.85f + 0.15f * sheen;
-        float sparkle = expf(-((u - 0.3f) * (u - 0.3f) + (v - 0.25f) * (v - 0.25f)) * 200.0f);
-        Mix(rgb, 1, 1, 1, sparkle);
-    });
+               float sheen = 0.5f + 0.5f * sinf(2 * PI * (2 * u - v));
+               rgb[0] = 0.35f + 0.35f * sheen;
+               rgb[1] = 0.6f + 0.3f * sheen;
+               rgb[2] = 0.85f + 0.15f * sheen;
+               float sparkle = expf(-((u - 0.3f) * (u - 0.3f) + (v - 0.25f) * (v - 0.25f)) * 200.0f);
+               Mix(rgb, 1, 1, 1, sparkle);
+           });
 }
 
 // The die: a cube with pips, each face its own cell of a 4 x 2 atlas; opposite faces add to 7.
@@ -219,7 +224,11 @@ bool MakeDice(const std::string& outDir)
     m.materials[0] = "TEX_MESH_DICE";
     m.BeginSubMesh(0);
     const float h = 0.78f;
-    struct Face { Vector n, right, up; int pips; };
+    struct Face
+    {
+        Vector n, right, up;
+        int pips;
+    };
     const Face faces[6] = {
         { { 0, 1, 0 }, { 1, 0, 0 }, { 0, 0, 1 }, 1 },  { { 0, -1, 0 }, { 1, 0, 0 }, { 0, 0, -1 }, 6 },
         { { 0, 0, 1 }, { -1, 0, 0 }, { 0, 1, 0 }, 2 }, { { 0, 0, -1 }, { 1, 0, 0 }, { 0, 1, 0 }, 5 },
@@ -233,8 +242,10 @@ bool MakeDice(const std::string& outDir)
         for (int k = 0; k < 4; k++)
         {
             float sx = (k & 1) ? 1.0f : -1.0f, sy = (k & 2) ? -1.0f : 1.0f;
-            Vector p = VEC_Add(VEC_Scale(f.n, h), VEC_Add(VEC_Scale(f.right, sx * h), VEC_Scale(f.up, sy * h)));
-            int idx = m.AddVertex(p, f.n, COLOUR, u0 + ((k & 1) ? 0.25f : 0.0f), v0 + ((k & 2) ? 0.5f : 0.0f));
+            Vector p =
+                VEC_Add(VEC_Scale(f.n, h), VEC_Add(VEC_Scale(f.right, sx * h), VEC_Scale(f.up, sy * h)));
+            int idx =
+                m.AddVertex(p, f.n, COLOUR, u0 + ((k & 1) ? 0.25f : 0.0f), v0 + ((k & 2) ? 0.5f : 0.0f));
             if (base < 0)
                 base = idx;
         }
@@ -243,29 +254,30 @@ bool MakeDice(const std::string& outDir)
     }
     bool ok = WriteMesh(outDir, "BFM_DICE", m);
     return ok && WriteTexture(outDir, "TEX_MESH_DICE", 256, 128, [](float u, float v, float rgb[3]) {
-        int cell = (int)(u * 4) + 4 * (int)(v * 2);
-        float x = u * 4 - floorf(u * 4), y = v * 2 - floorf(v * 2);
-        rgb[0] = rgb[1] = rgb[2] = 0.92f;
-        float edge = fminf(fminf(x, 1 - x), fminf(y, 1 - y));
-        if (edge < 0.04f)
-            rgb[0] = rgb[1] = rgb[2] = 0.7f;
-        if (cell > 5)
-            return;
-        // Pip places on a 3 x 3 grid, per face value.
-        static const char* const layout[6] = { "....x....", "x.......x", "x...x...x", "x.x...x.x", "x.x.x.x.x", "x.xx.xx.x" };
-        for (int g = 0; g < 9; g++)
-        {
-            if (layout[cell][g] != 'x')
-                continue;
-            float cx = 0.25f + 0.25f * (float)(g % 3), cy = 0.25f + 0.25f * (float)(g / 3);
-            float d = sqrtf((x - cx) * (x - cx) + (y - cy) * (y - cy));
-            if (d < 0.09f)
-            {
-                rgb[0] = cell == 0 ? 0.75f : 0.08f;
-                rgb[1] = rgb[2] = 0.08f;
-            }
-        }
-    });
+               int cell = (int)(u * 4) + 4 * (int)(v * 2);
+               float x = u * 4 - floorf(u * 4), y = v * 2 - floorf(v * 2);
+               rgb[0] = rgb[1] = rgb[2] = 0.92f;
+               float edge = fminf(fminf(x, 1 - x), fminf(y, 1 - y));
+               if (edge < 0.04f)
+                   rgb[0] = rgb[1] = rgb[2] = 0.7f;
+               if (cell > 5)
+                   return;
+               // Pip places on a 3 x 3 grid, per face value.
+               static const char* const layout[6] = { "....x....", "x.......x", "x...x...x",
+                                                      "x.x...x.x", "x.x.x.x.x", "x.xx.xx.x" };
+               for (int g = 0; g < 9; g++)
+               {
+                   if (layout[cell][g] != 'x')
+                       continue;
+                   float cx = 0.25f + 0.25f * (float)(g % 3), cy = 0.25f + 0.25f * (float)(g / 3);
+                   float d = sqrtf((x - cx) * (x - cx) + (y - cy) * (y - cy));
+                   if (d < 0.09f)
+                   {
+                       rgb[0] = cell == 0 ? 0.75f : 0.08f;
+                       rgb[1] = rgb[2] = 0.08f;
+                   }
+               }
+           });
 }
 
 // The saucer: a glass dome on a metal disc with a ring of lights. The two variants differ in
@@ -280,7 +292,8 @@ BfmModel SaucerModel(const char* texture)
     for (int i = 0; i <= 6; i++)
     {
         float t = 0.5f * PI * (float)i / 6.0f;
-        profile.push_back({ 0.42f * sinf(t), 0.12f + 0.42f * cosf(t), sinf(t), cosf(t), 0.35f * (float)i / 6.0f });
+        profile.push_back(
+            { 0.42f * sinf(t), 0.12f + 0.42f * cosf(t), sinf(t), cosf(t), 0.35f * (float)i / 6.0f });
     }
     auto flat = [&](float r0, float y0, float r1, float y1, float v0, float v1) {
         float dr = r1 - r0, dy = y1 - y0, len = sqrtf(dr * dr + dy * dy);
@@ -331,14 +344,16 @@ bool MakeSaucers(const std::string& outDir)
 {
     bool ok = WriteMesh(outDir, "BFM_UFO", SaucerModel("TEX_MESH_UFO"));
     ok = ok && WriteMesh(outDir, "BFM_UFOB", SaucerModel("TEX_MESH_UFOB"));
-    ok = ok && WriteTexture(outDir, "TEX_MESH_UFO", TEX, TEX, [](float u, float v, float rgb[3]) { SaucerTexture(u, v, rgb, false); });
-    return ok && WriteTexture(outDir, "TEX_MESH_UFOB", TEX, TEX, [](float u, float v, float rgb[3]) { SaucerTexture(u, v, rgb, true); });
+    ok = ok && WriteTexture(outDir, "TEX_MESH_UFO", TEX, TEX,
+                            [](float u, float v, float rgb[3]) { SaucerTexture(u, v, rgb, false); });
+    return ok && WriteTexture(outDir, "TEX_MESH_UFOB", TEX, TEX,
+                              [](float u, float v, float rgb[3]) { SaucerTexture(u, v, rgb, true); });
 }
 
 } // namespace
 
 CG_GENERATOR(meshes)
 {
-    return MakeMove(outDir) && MakeBomb(outDir) && MakeMagnet(outDir) && MakeGem(outDir) && MakeDice(outDir) &&
-           MakeSaucers(outDir);
+    return MakeMove(outDir) && MakeBomb(outDir) && MakeMagnet(outDir) && MakeGem(outDir) &&
+           MakeDice(outDir) && MakeSaucers(outDir);
 }

@@ -18,7 +18,7 @@ struct Loop
 {
     std::vector<float> left, right;
     size_t frames;
-    float beat;   // seconds
+    float beat; // seconds
 
     Loop(float bpm, int beats) : beat(60.0f / bpm)
     {
@@ -26,7 +26,7 @@ struct Loop
         left.assign(frames, 0.0f);
         right.assign(frames, 0.0f);
     }
-    void Add(size_t at, float sample, float pan)   // pan -1 left .. 1 right
+    void Add(size_t at, float sample, float pan) // pan -1 left .. 1 right
     {
         size_t i = at % frames;
         left[i] += sample * (1.0f - fmaxf(pan, 0.0f));
@@ -81,7 +81,8 @@ void Bass(Loop& loop, float startBeat, float beats, int note, float level)
         float t = (float)i / RATE;
         if (i % 32 == 0)
             lp.LowPass(250.0f + 1200.0f * expf(-t / 0.08f), 1.2f, RATE);
-        float env = fminf(1.0f, t / 0.004f) * (t < length ? expf(-t / 0.6f) : expf(-length / 0.6f) * expf(-(t - length) / 0.01f));
+        float env = fminf(1.0f, t / 0.004f) *
+                    (t < length ? expf(-t / 0.6f) : expf(-length / 0.6f) * expf(-(t - length) / 0.01f));
         loop.Add(start + i, lp.Run(osc.Next(hz, RATE)) * env * level, 0.0f);
     }
 }
@@ -104,7 +105,7 @@ void Pluck(Loop& loop, float startBeat, int note, float level, float pan, uint32
         float out = line[j];
         float next = line[(j + 1) % period];
         line[j] = 0.996f * 0.5f * (out + next);
-        last = last + (out - last) * 0.6f;   // a little softer than the raw string
+        last = last + (out - last) * 0.6f; // a little softer than the raw string
         loop.Add(start + i, last * level * fminf(1.0f, (float)(n - i) / 2000.0f), pan);
     }
 }
@@ -148,7 +149,8 @@ void Snare(Loop& loop, float startBeat, float level, uint32_t seed)
     for (size_t i = 0; i < n; i++)
     {
         float t = (float)i / RATE;
-        float s = bp.Run(rand.Next()) * expf(-t / 0.06f) + 0.4f * sinf(CG_TAU * 190.0f * t) * expf(-t / 0.04f);
+        float s =
+            bp.Run(rand.Next()) * expf(-t / 0.06f) + 0.4f * sinf(CG_TAU * 190.0f * t) * expf(-t / 0.04f);
         loop.Add(start + i, s * level, 0.1f);
     }
 }
@@ -174,31 +176,98 @@ struct Piece
 {
     const char* id;
     float bpm;
-    int chords[4][3];          // the notes of each bar's chord (pad octave)
-    int bass[4];               // each bar's bass root
-    int drums;                 // 0 none, 1 light (kick and hats), 2 full (with snare), 3 busy
-    int arp;                   // 0 none, 1 plucked eighths, 2 plucked sixteenths, 3 bells
-    int melody[16];            // one note a beat on a bell, 0 rest; empty: none
+    int chords[4][3]; // the notes of each bar's chord (pad octave)
+    int bass[4];      // each bar's bass root
+    int drums;        // 0 none, 1 light (kick and hats), 2 full (with snare), 3 busy
+    int arp;          // 0 none, 1 plucked eighths, 2 plucked sixteenths, 3 bells
+    int melody[16];   // one note a beat on a bell, 0 rest; empty: none
     uint32_t seed;
 };
 
 const Piece PIECES[] = {
     // The title and third environment: A minor, 100 beats a minute.
-    {"OGG_SD_LOOP3", 100, {{57, 60, 64}, {53, 57, 60}, {48, 52, 55}, {55, 59, 62}}, {33, 29, 36, 31}, 1, 1, {}, 301},
-    {"OGG_SD_LOOP4", 100, {{57, 60, 64}, {50, 53, 57}, {52, 55, 59}, {57, 60, 64}}, {33, 38, 40, 33}, 2, 2, {}, 302},
-    {"OGG_SD_LOOP5", 100, {{53, 57, 60}, {55, 59, 62}, {52, 55, 59}, {57, 60, 64}}, {29, 31, 28, 33}, 3, 1,
-     {76, 0, 74, 72, 71, 0, 72, 74, 71, 0, 67, 0, 69, 0, 0, 0}, 303},
+    { "OGG_SD_LOOP3",
+      100,
+      { { 57, 60, 64 }, { 53, 57, 60 }, { 48, 52, 55 }, { 55, 59, 62 } },
+      { 33, 29, 36, 31 },
+      1,
+      1,
+      {},
+      301 },
+    { "OGG_SD_LOOP4",
+      100,
+      { { 57, 60, 64 }, { 50, 53, 57 }, { 52, 55, 59 }, { 57, 60, 64 } },
+      { 33, 38, 40, 33 },
+      2,
+      2,
+      {},
+      302 },
+    { "OGG_SD_LOOP5",
+      100,
+      { { 53, 57, 60 }, { 55, 59, 62 }, { 52, 55, 59 }, { 57, 60, 64 } },
+      { 29, 31, 28, 33 },
+      3,
+      1,
+      { 76, 0, 74, 72, 71, 0, 72, 74, 71, 0, 67, 0, 69, 0, 0, 0 },
+      303 },
     // The first environment: D minor, 112 beats a minute.
-    {"OGG_M_INTRO", 112, {{50, 53, 57}, {46, 50, 53}, {48, 52, 55}, {50, 53, 57}}, {38, 34, 36, 38}, 0, 3, {}, 311},
-    {"OGG_M_LOOP3", 112, {{50, 53, 57}, {46, 50, 53}, {53, 57, 60}, {48, 52, 55}}, {38, 34, 41, 36}, 2, 2, {}, 312},
-    {"OGG_M_LOOP4", 112, {{55, 58, 62}, {50, 53, 57}, {57, 61, 64}, {50, 53, 57}}, {43, 38, 45, 38}, 3, 1,
-     {74, 0, 77, 0, 74, 72, 70, 0, 73, 0, 76, 0, 74, 0, 0, 0}, 313},
+    { "OGG_M_INTRO",
+      112,
+      { { 50, 53, 57 }, { 46, 50, 53 }, { 48, 52, 55 }, { 50, 53, 57 } },
+      { 38, 34, 36, 38 },
+      0,
+      3,
+      {},
+      311 },
+    { "OGG_M_LOOP3",
+      112,
+      { { 50, 53, 57 }, { 46, 50, 53 }, { 53, 57, 60 }, { 48, 52, 55 } },
+      { 38, 34, 41, 36 },
+      2,
+      2,
+      {},
+      312 },
+    { "OGG_M_LOOP4",
+      112,
+      { { 55, 58, 62 }, { 50, 53, 57 }, { 57, 61, 64 }, { 50, 53, 57 } },
+      { 43, 38, 45, 38 },
+      3,
+      1,
+      { 74, 0, 77, 0, 74, 72, 70, 0, 73, 0, 76, 0, 74, 0, 0, 0 },
+      313 },
     // The second environment: E minor, 90 beats a minute.
-    {"OGG_WM_INTRO", 90, {{52, 55, 59}, {48, 52, 55}, {55, 59, 62}, {50, 54, 57}}, {40, 36, 43, 38}, 0, 3, {}, 321},
-    {"OGG_WM_LOOP2", 90, {{52, 55, 59}, {48, 52, 55}, {55, 59, 62}, {50, 54, 57}}, {40, 36, 43, 38}, 1, 1, {}, 322},
-    {"OGG_WM_LOOP5", 90, {{48, 52, 55}, {50, 54, 57}, {47, 50, 54}, {52, 55, 59}}, {36, 38, 35, 40}, 2, 2,
-     {79, 0, 78, 76, 74, 0, 76, 78, 74, 0, 71, 0, 76, 0, 0, 0}, 323},
-    {"OGG_WM_LOOP6", 90, {{45, 48, 52}, {48, 52, 55}, {50, 54, 57}, {52, 55, 59}}, {33, 36, 38, 40}, 3, 2, {}, 324},
+    { "OGG_WM_INTRO",
+      90,
+      { { 52, 55, 59 }, { 48, 52, 55 }, { 55, 59, 62 }, { 50, 54, 57 } },
+      { 40, 36, 43, 38 },
+      0,
+      3,
+      {},
+      321 },
+    { "OGG_WM_LOOP2",
+      90,
+      { { 52, 55, 59 }, { 48, 52, 55 }, { 55, 59, 62 }, { 50, 54, 57 } },
+      { 40, 36, 43, 38 },
+      1,
+      1,
+      {},
+      322 },
+    { "OGG_WM_LOOP5",
+      90,
+      { { 48, 52, 55 }, { 50, 54, 57 }, { 47, 50, 54 }, { 52, 55, 59 } },
+      { 36, 38, 35, 40 },
+      2,
+      2,
+      { 79, 0, 78, 76, 74, 0, 76, 78, 74, 0, 71, 0, 76, 0, 0, 0 },
+      323 },
+    { "OGG_WM_LOOP6",
+      90,
+      { { 45, 48, 52 }, { 48, 52, 55 }, { 50, 54, 57 }, { 52, 55, 59 } },
+      { 33, 36, 38, 40 },
+      3,
+      2,
+      {},
+      324 },
 };
 
 std::vector<float> Compose(const Piece& p)
@@ -220,7 +289,7 @@ std::vector<float> Compose(const Piece& p)
         else
             Bass(loop, b0, 3.8f, p.bass[bar], 0.22f);
         // Arpeggios run up and down the chord an octave above the pad.
-        static const int order[8] = {0, 1, 2, 1, 0, 2, 1, 2};
+        static const int order[8] = { 0, 1, 2, 1, 0, 2, 1, 2 };
         if (p.arp == 1 || p.arp == 2)
         {
             int steps = p.arp == 1 ? 8 : 16;
@@ -277,7 +346,7 @@ std::vector<float> Compose(const Piece& p)
     return stereo;
 }
 
-}  // namespace
+} // namespace
 
 CG_GENERATOR(music)
 {

@@ -23,8 +23,8 @@ namespace {
 
 enum Frame
 {
-    AT_PLACE,     // started with up = gravity, forward = (0, 1, 0)
-    OWN_FRAME,    // started with up = (0, 1, 0) and forward on the floor
+    AT_PLACE,  // started with up = gravity, forward = (0, 1, 0)
+    OWN_FRAME, // started with up = (0, 1, 0) and forward on the floor
 };
 
 // A random half size between low and high.
@@ -117,7 +117,8 @@ PfxParticle Additive(const char* texture)
 PfxColourCurve Fade(float r, float g, float b, float hold = 0.0f)
 {
     if (hold > 0.0f)
-        return PfxColours({ { 0.0f, r, g, b, 1.0f }, { hold, r, g, b, 1.0f }, { 1.0f, 0.0f, 0.0f, 0.0f, 0.0f } });
+        return PfxColours(
+            { { 0.0f, r, g, b, 1.0f }, { hold, r, g, b, 1.0f }, { 1.0f, 0.0f, 0.0f, 0.0f, 0.0f } });
     return PfxColours({ { 0.0f, r, g, b, 1.0f }, { 1.0f, 0.0f, 0.0f, 0.0f, 0.0f } });
 }
 
@@ -129,10 +130,12 @@ PfxParticle Puff(float grey, float alpha, float peak)
     p.cellWidth = 0.5f;
     p.cellHeight = 0.5f;
     p.firstFrame = 0;
-    p.lastFrame = 4;   // a fixed frame picked from the first to the one before the last
+    p.lastFrame = 4; // a fixed frame picked from the first to the one before the last
     p.frameMode = 0;
     p.spin = PfxFlat(1.0f);
-    p.colour1 = PfxColours({ { 0.0f, grey, grey, grey, 0.0f }, { peak, grey, grey, grey, alpha }, { 1.0f, grey, grey, grey, 0.0f } });
+    p.colour1 = PfxColours({ { 0.0f, grey, grey, grey, 0.0f },
+                             { peak, grey, grey, grey, alpha },
+                             { 1.0f, grey, grey, grey, 0.0f } });
     p.colour2 = p.colour1;
     return p;
 }
@@ -151,7 +154,9 @@ PfxEffect Cluster()
     PfxParticle spark = Additive("TEX_PFX_RED");
     spark.size = PfxRamp(1.0f, 0.25f);
     spark.dragTime = 0.35f;
-    spark.colour1 = PfxColours({ { 0.0f, 1.0f, 1.0f, 1.0f, 1.0f }, { 0.3f, 0.8f, 0.8f, 0.8f, 1.0f }, { 1.0f, 0.0f, 0.0f, 0.0f, 0.0f } });
+    spark.colour1 = PfxColours({ { 0.0f, 1.0f, 1.0f, 1.0f, 1.0f },
+                                 { 0.3f, 0.8f, 0.8f, 0.8f, 1.0f },
+                                 { 1.0f, 0.0f, 0.0f, 0.0f, 0.0f } });
     spark.colour2 = Fade(0.6f, 0.6f, 0.6f, 0.2f);
     PfxParticle flash = Additive("TEX_PFX_RED");
     flash.size = PfxRamp(0.6f, 1.4f);
@@ -159,8 +164,12 @@ PfxEffect Cluster()
     flash.colour2 = flash.colour1;
     PfxParticle ember = Additive("TEX_PFX_RED");
     ember.dragTime = 0.8f;
-    ember.colour1 = PfxColours({ { 0.0f, 0.9f, 0.9f, 0.9f, 1.0f }, { 0.2f, 0.3f, 0.3f, 0.3f, 1.0f }, { 0.4f, 0.9f, 0.9f, 0.9f, 1.0f },
-                                 { 0.6f, 0.3f, 0.3f, 0.3f, 1.0f }, { 0.8f, 0.7f, 0.7f, 0.7f, 1.0f }, { 1.0f, 0.0f, 0.0f, 0.0f, 0.0f } });
+    ember.colour1 = PfxColours({ { 0.0f, 0.9f, 0.9f, 0.9f, 1.0f },
+                                 { 0.2f, 0.3f, 0.3f, 0.3f, 1.0f },
+                                 { 0.4f, 0.9f, 0.9f, 0.9f, 1.0f },
+                                 { 0.6f, 0.3f, 0.3f, 0.3f, 1.0f },
+                                 { 0.8f, 0.7f, 0.7f, 0.7f, 1.0f },
+                                 { 1.0f, 0.0f, 0.0f, 0.0f, 0.0f } });
     ember.colour2 = ember.colour1;
     e.particles = { spark, flash, ember };
 
@@ -197,8 +206,12 @@ PfxEffect Bomb()
     fire.frameMode = 1;
     fire.size = PfxRamp(0.6f, 1.3f);
     fire.dragTime = 0.4f;
-    fire.colour1 = PfxColours({ { 0.0f, 0.6f, 0.45f, 0.3f, 1.0f }, { 0.6f, 0.5f, 0.3f, 0.18f, 1.0f }, { 1.0f, 0.0f, 0.0f, 0.0f, 0.0f } });
-    fire.colour2 = PfxColours({ { 0.0f, 0.55f, 0.35f, 0.2f, 1.0f }, { 0.6f, 0.45f, 0.22f, 0.12f, 1.0f }, { 1.0f, 0.0f, 0.0f, 0.0f, 0.0f } });
+    fire.colour1 = PfxColours({ { 0.0f, 0.6f, 0.45f, 0.3f, 1.0f },
+                                { 0.6f, 0.5f, 0.3f, 0.18f, 1.0f },
+                                { 1.0f, 0.0f, 0.0f, 0.0f, 0.0f } });
+    fire.colour2 = PfxColours({ { 0.0f, 0.55f, 0.35f, 0.2f, 1.0f },
+                                { 0.6f, 0.45f, 0.22f, 0.12f, 1.0f },
+                                { 1.0f, 0.0f, 0.0f, 0.0f, 0.0f } });
     PfxParticle smoke = Puff(0.26f, 0.55f, 0.15f);
     smoke.size = PfxRamp(0.6f, 1.5f);
     smoke.dragTime = 0.7f;
@@ -206,7 +219,9 @@ PfxEffect Bomb()
     spark.size = PfxRamp(1.0f, 0.3f);
     spark.dragTime = 0.45f;
     spark.gravity = -8.0f;
-    spark.colour1 = PfxColours({ { 0.0f, 1.0f, 0.8f, 0.5f, 1.0f }, { 0.5f, 0.8f, 0.3f, 0.05f, 1.0f }, { 1.0f, 0.0f, 0.0f, 0.0f, 0.0f } });
+    spark.colour1 = PfxColours({ { 0.0f, 1.0f, 0.8f, 0.5f, 1.0f },
+                                 { 0.5f, 0.8f, 0.3f, 0.05f, 1.0f },
+                                 { 1.0f, 0.0f, 0.0f, 0.0f, 0.0f } });
     spark.colour2 = spark.colour1;
     PfxParticle ring = Additive("TEX_PFX_RING");
     ring.size = PfxRamp(0.12f, 1.0f);
@@ -315,12 +330,19 @@ PfxEffect Shatter()
     shard.spin = PfxFlat(1.0f);
     shard.dragTime = 0.7f;
     shard.gravity = -18.0f;
-    shard.colour1 = PfxColours({ { 0.0f, 0.55f, 0.55f, 0.6f, 1.0f }, { 0.75f, 0.55f, 0.55f, 0.6f, 1.0f }, { 1.0f, 0.55f, 0.55f, 0.6f, 0.0f } });
-    shard.colour2 = PfxColours({ { 0.0f, 0.6f, 0.5f, 0.65f, 1.0f }, { 0.75f, 0.6f, 0.5f, 0.65f, 1.0f }, { 1.0f, 0.6f, 0.5f, 0.65f, 0.0f } });
+    shard.colour1 = PfxColours({ { 0.0f, 0.55f, 0.55f, 0.6f, 1.0f },
+                                 { 0.75f, 0.55f, 0.55f, 0.6f, 1.0f },
+                                 { 1.0f, 0.55f, 0.55f, 0.6f, 0.0f } });
+    shard.colour2 = PfxColours({ { 0.0f, 0.6f, 0.5f, 0.65f, 1.0f },
+                                 { 0.75f, 0.6f, 0.5f, 0.65f, 1.0f },
+                                 { 1.0f, 0.6f, 0.5f, 0.65f, 0.0f } });
     PfxParticle glint = Additive("TEX_PFX_GLOW");
     glint.size = PfxRamp(1.0f, 0.4f);
     glint.dragTime = 0.5f;
-    glint.colour1 = PfxColours({ { 0.0f, 0.9f, 0.8f, 1.0f, 1.0f }, { 0.3f, 0.3f, 0.25f, 0.4f, 1.0f }, { 0.6f, 0.9f, 0.8f, 1.0f, 1.0f }, { 1.0f, 0.0f, 0.0f, 0.0f, 0.0f } });
+    glint.colour1 = PfxColours({ { 0.0f, 0.9f, 0.8f, 1.0f, 1.0f },
+                                 { 0.3f, 0.3f, 0.25f, 0.4f, 1.0f },
+                                 { 0.6f, 0.9f, 0.8f, 1.0f, 1.0f },
+                                 { 1.0f, 0.0f, 0.0f, 0.0f, 0.0f } });
     glint.colour2 = glint.colour1;
     PfxParticle flash = Additive("TEX_PFX_GLOW");
     flash.colour1 = Fade(0.75f, 0.6f, 0.9f);

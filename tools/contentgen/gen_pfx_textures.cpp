@@ -23,7 +23,8 @@ struct Texel
 typedef std::function<Texel(float u, float v, int cell)> CellShader;
 
 // An image of columns x rows cells of cellSize pixels, each pixel the mean of 3 x 3 samples.
-bool WriteAtlas(const std::string& outDir, const char* id, int cellSize, int columns, int rows, const CellShader& shade)
+bool WriteAtlas(const std::string& outDir, const char* id, int cellSize, int columns, int rows,
+                const CellShader& shade)
 {
     int width = cellSize * columns, height = cellSize * rows;
     std::vector<uint8_t> rgba((size_t)width * height * 4);
@@ -149,7 +150,7 @@ Texel Smoke(float u, float v, int cell)
 // Crystal shards: four polygons, each shaded facet by facet about its centre, with bright rims.
 struct Shard
 {
-    std::vector<float> points;   // x, y pairs in -1..1
+    std::vector<float> points; // x, y pairs in -1..1
 };
 
 const Shard SHARDS[4] = {
@@ -230,7 +231,8 @@ Texel Glare(float u, float v, int cell)
         break;
     case 2:
     {
-        float spikes = expf(-fabsf(x) * 22.0f) * Clamp01(1.0f - fabsf(y)) + expf(-fabsf(y) * 22.0f) * Clamp01(1.0f - fabsf(x));
+        float spikes = expf(-fabsf(x) * 22.0f) * Clamp01(1.0f - fabsf(y)) +
+                       expf(-fabsf(y) * 22.0f) * Clamp01(1.0f - fabsf(x));
         float diagonal = expf(-fabsf(x - y) * 30.0f) + expf(-fabsf(x + y) * 30.0f);
         value = spikes + diagonal * 0.3f * Clamp01(1.0f - d * 1.4f) + expf(-d * d * 18.0f);
         break;
@@ -264,8 +266,10 @@ CG_GENERATOR(textures_pfx)
     };
     bool ok = true;
     for (const Hue& h : hues)
-        ok &= WriteAtlas(outDir, h.id, 64, 1, 1, [&](float u, float v, int) { return Glow(u, v, h.r, h.g, h.b); });
-    ok &= WriteAtlas(outDir, "TEX_PFX_GLOW", 64, 1, 1, [](float u, float v, int) { return Glow(u, v, 1.0f, 1.0f, 1.0f); });
+        ok &= WriteAtlas(outDir, h.id, 64, 1, 1,
+                         [&](float u, float v, int) { return Glow(u, v, h.r, h.g, h.b); });
+    ok &= WriteAtlas(outDir, "TEX_PFX_GLOW", 64, 1, 1,
+                     [](float u, float v, int) { return Glow(u, v, 1.0f, 1.0f, 1.0f); });
     ok &= WriteAtlas(outDir, "TEX_PFX_RING", 64, 1, 1, [](float u, float v, int) { return Ring(u, v); });
     ok &= WriteAtlas(outDir, "TEX_PFX_FIRE", 64, 4, 4, Fire);
     ok &= WriteAtlas(outDir, "TEX_PFX_SMOKE", 64, 2, 2, Smoke);

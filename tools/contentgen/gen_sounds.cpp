@@ -120,24 +120,27 @@ Wave Beep(float seconds, float hz, float vibrato)
 Wave UiClick()
 {
     Wave tone = Render(0.03f, [](float t) { return sinf(CG_TAU * 2100.0f * t) * Decay(t, 0.004f); });
-    Wave tick = FilteredNoise(0.03f, 11, [](CG_Biquad& f, float) { f.HighPass(3000, 0.7f, RATE); },
-                              [](float t) { return Decay(t, 0.0015f); });
+    Wave tick = FilteredNoise(
+        0.03f, 11, [](CG_Biquad& f, float) { f.HighPass(3000, 0.7f, RATE); },
+        [](float t) { return Decay(t, 0.0015f); });
     AddInto(tone, tick, 0, 0.8f);
     return tone;
 }
 
 Wave UiSelect()
 {
-    return Sweep(0.08f, [](float t) { return 1100.0f + 3000.0f * t; },
-                 [](float t) { return Pluck(t, 0.003f, 0.02f); });
+    return Sweep(
+        0.08f, [](float t) { return 1100.0f + 3000.0f * t; },
+        [](float t) { return Pluck(t, 0.003f, 0.02f); });
 }
 
 // --- Small mechanical sounds -------------------------------------------------------------------
 
 Wave Ratchet()
 {
-    Wave w = FilteredNoise(0.03f, 21, [](CG_Biquad& f, float) { f.BandPass(3200, 3.0f, RATE); },
-                           [](float t) { return Decay(t, 0.004f); });
+    Wave w = FilteredNoise(
+        0.03f, 21, [](CG_Biquad& f, float) { f.BandPass(3200, 3.0f, RATE); },
+        [](float t) { return Decay(t, 0.004f); });
     AddInto(w, Render(0.03f, [](float t) { return sinf(CG_TAU * 1500.0f * t) * Decay(t, 0.003f); }), 0, 0.5f);
     return w;
 }
@@ -147,32 +150,44 @@ Wave Tick()
     Wave w = Render(0.05f, [](float t) {
         return (sinf(CG_TAU * 1800.0f * t) + 0.6f * sinf(CG_TAU * 3400.0f * t)) * Decay(t, 0.006f);
     });
-    AddInto(w, FilteredNoise(0.01f, 31, [](CG_Biquad& f, float) { f.HighPass(4000, 0.7f, RATE); },
-                             [](float t) { return Decay(t, 0.001f); }), 0, 0.6f);
+    AddInto(w,
+            FilteredNoise(
+                0.01f, 31, [](CG_Biquad& f, float) { f.HighPass(4000, 0.7f, RATE); },
+                [](float t) { return Decay(t, 0.001f); }),
+            0, 0.6f);
     return w;
 }
 
 // A ball knocking against something: a low thud with a short knock.
 Wave Bump(float hz, float body, uint32_t seed)
 {
-    Wave w = Sweep(0.25f, [=](float t) { return hz * (0.65f + 0.35f * Decay(t, 0.03f)); },
-                   [](float t) { return Pluck(t, 0.002f, 0.05f); });
+    Wave w = Sweep(
+        0.25f, [=](float t) { return hz * (0.65f + 0.35f * Decay(t, 0.03f)); },
+        [](float t) { return Pluck(t, 0.002f, 0.05f); });
     AddInto(w, Render(0.25f, [=](float t) { return sinf(CG_TAU * body * t) * Decay(t, 0.02f); }), 0, 0.35f);
-    AddInto(w, FilteredNoise(0.03f, seed, [](CG_Biquad& f, float) { f.LowPass(1800, 0.7f, RATE); },
-                             [](float t) { return Decay(t, 0.004f); }), 0, 0.5f);
+    AddInto(w,
+            FilteredNoise(
+                0.03f, seed, [](CG_Biquad& f, float) { f.LowPass(1800, 0.7f, RATE); },
+                [](float t) { return Decay(t, 0.004f); }),
+            0, 0.5f);
     return w;
 }
 
 Wave Boing()
 {
-    return Sweep(0.7f, [](float t) { return 190.0f * (1.0f + 0.35f * sinf(CG_TAU * 11.0f * t) * Decay(t, 0.25f)) * (1.0f - 0.15f * t); },
-                 [](float t) { return Pluck(t, 0.004f, 0.25f); });
+    return Sweep(
+        0.7f,
+        [](float t) {
+            return 190.0f * (1.0f + 0.35f * sinf(CG_TAU * 11.0f * t) * Decay(t, 0.25f)) * (1.0f - 0.15f * t);
+        },
+        [](float t) { return Pluck(t, 0.004f, 0.25f); });
 }
 
 Wave BubblePop()
 {
-    return Sweep(0.07f, [](float t) { return 450.0f + 1400.0f * (t / 0.07f); },
-                 [](float t) { return Pluck(t, 0.004f, 0.015f); });
+    return Sweep(
+        0.07f, [](float t) { return 450.0f + 1400.0f * (t / 0.07f); },
+        [](float t) { return Pluck(t, 0.004f, 0.015f); });
 }
 
 // A switch: a click, then two rising blips.
@@ -201,7 +216,8 @@ Wave Force(bool up)
         float hz = 70.0f + 170.0f * x * x;
         if (i % 16 == 0)
             filter.LowPass(200.0f + 3000.0f * x, 2.5f, RATE);
-        float env = up ? fminf(1.0f, t / 0.4f) * fminf(1.0f, (length - t) / 0.08f) : fminf(1.0f, t / 0.01f) * (1.0f - t / length);
+        float env = up ? fminf(1.0f, t / 0.4f) * fminf(1.0f, (length - t) / 0.08f)
+                       : fminf(1.0f, t / 0.01f) * (1.0f - t / length);
         w[i] = filter.Run(saw.Next(hz, RATE) + saw2.Next(hz * 1.503f, RATE) * 0.5f) * env;
     }
     return w;
@@ -213,10 +229,14 @@ Wave Force(bool up)
 Wave Suck()
 {
     const float length = 0.9f;
-    Wave w = FilteredNoise(length, 41, [=](CG_Biquad& f, float t) { f.BandPass(3000.0f * powf(0.07f, t / length), 2.0f, RATE); },
-                           [=](float t) { return (t / length) * (t / length) * fminf(1.0f, (length - t) / 0.05f); });
-    AddInto(w, Sweep(length, [=](float t) { return 500.0f * powf(0.12f, t / length); },
-                     [=](float t) { return 0.6f * (t / length) * fminf(1.0f, (length - t) / 0.05f); }), 0, 1.0f);
+    Wave w = FilteredNoise(
+        length, 41, [=](CG_Biquad& f, float t) { f.BandPass(3000.0f * powf(0.07f, t / length), 2.0f, RATE); },
+        [=](float t) { return (t / length) * (t / length) * fminf(1.0f, (length - t) / 0.05f); });
+    AddInto(w,
+            Sweep(
+                length, [=](float t) { return 500.0f * powf(0.12f, t / length); },
+                [=](float t) { return 0.6f * (t / length) * fminf(1.0f, (length - t) / 0.05f); }),
+            0, 1.0f);
     return w;
 }
 
@@ -224,10 +244,14 @@ Wave Suck()
 Wave FuseLit()
 {
     const float length = 0.9f;
-    Wave w = FilteredNoise(length, 51, [](CG_Biquad& f, float) { f.HighPass(2500, 0.7f, RATE); },
-                           [](float t) { return 0.5f * Pluck(t, 0.02f, 0.35f); });
-    AddInto(w, FilteredNoise(0.06f, 52, [](CG_Biquad& f, float) { f.BandPass(1200, 1.0f, RATE); },
-                             [](float t) { return Pluck(t, 0.005f, 0.02f); }), 0, 1.0f);
+    Wave w = FilteredNoise(
+        length, 51, [](CG_Biquad& f, float) { f.HighPass(2500, 0.7f, RATE); },
+        [](float t) { return 0.5f * Pluck(t, 0.02f, 0.35f); });
+    AddInto(w,
+            FilteredNoise(
+                0.06f, 52, [](CG_Biquad& f, float) { f.BandPass(1200, 1.0f, RATE); },
+                [](float t) { return Pluck(t, 0.005f, 0.02f); }),
+            0, 1.0f);
     CG_Rand rand(53);
     for (int k = 0; k < 40; k++)
     {
@@ -240,16 +264,23 @@ Wave FuseLit()
 Wave Explosion()
 {
     const float length = 1.6f;
-    Wave w = FilteredNoise(length, 61, [](CG_Biquad& f, float t) { f.LowPass(150.0f + 2500.0f * Decay(t, 0.15f), 0.8f, RATE); },
-                           [](float t) { return Pluck(t, 0.004f, 0.45f); });
-    AddInto(w, Sweep(length, [](float t) { return 30.0f + 40.0f * Decay(t, 0.1f); },
-                     [](float t) { return 0.9f * Pluck(t, 0.003f, 0.3f); }), 0, 1.0f);
+    Wave w = FilteredNoise(
+        length, 61, [](CG_Biquad& f, float t) { f.LowPass(150.0f + 2500.0f * Decay(t, 0.15f), 0.8f, RATE); },
+        [](float t) { return Pluck(t, 0.004f, 0.45f); });
+    AddInto(w,
+            Sweep(
+                length, [](float t) { return 30.0f + 40.0f * Decay(t, 0.1f); },
+                [](float t) { return 0.9f * Pluck(t, 0.003f, 0.3f); }),
+            0, 1.0f);
     CG_Rand rand(62);
     for (int k = 0; k < 30; k++)
     {
         float at = rand.Range(0.02f, 0.9f);
-        AddInto(w, FilteredNoise(0.02f, 63 + (uint32_t)k, [](CG_Biquad& f, float) { f.BandPass(1500, 1.5f, RATE); },
-                                 [](float t) { return Decay(t, 0.004f); }), at, rand.Range(0.1f, 0.4f) * Decay(at, 0.4f));
+        AddInto(w,
+                FilteredNoise(
+                    0.02f, 63 + (uint32_t)k, [](CG_Biquad& f, float) { f.BandPass(1500, 1.5f, RATE); },
+                    [](float t) { return Decay(t, 0.004f); }),
+                at, rand.Range(0.1f, 0.4f) * Decay(at, 0.4f));
     }
     return w;
 }
@@ -259,26 +290,29 @@ Wave Fizz()
 {
     CG_Rand flutter(71);
     float level = 1.0f;
-    return FilteredNoise(0.5f, 72, [](CG_Biquad& f, float) { f.HighPass(1800, 0.9f, RATE); },
-                         [&](float t) {
-                             if (((int)(t * RATE)) % 200 == 0)
-                                 level = flutter.Range(0.5f, 1.0f);
-                             return level * Pluck(t, 0.01f, 0.18f);
-                         });
+    return FilteredNoise(
+        0.5f, 72, [](CG_Biquad& f, float) { f.HighPass(1800, 0.9f, RATE); },
+        [&](float t) {
+            if (((int)(t * RATE)) % 200 == 0)
+                level = flutter.Range(0.5f, 1.0f);
+            return level * Pluck(t, 0.01f, 0.18f);
+        });
 }
 
 // Glass breaking: a burst and many small high partials, each with its own onset and decay.
 Wave Shatter()
 {
     const float length = 0.7f;
-    Wave w = FilteredNoise(length, 81, [](CG_Biquad& f, float) { f.HighPass(3000, 0.7f, RATE); },
-                           [](float t) { return Pluck(t, 0.001f, 0.03f); });
+    Wave w = FilteredNoise(
+        length, 81, [](CG_Biquad& f, float) { f.HighPass(3000, 0.7f, RATE); },
+        [](float t) { return Pluck(t, 0.001f, 0.03f); });
     CG_Rand rand(82);
     for (int k = 0; k < 24; k++)
     {
         float at = rand.Range(0.0f, 0.15f), hz = rand.Range(2200.0f, 7500.0f), tau = rand.Range(0.04f, 0.25f);
-        AddInto(w, Render(length - at, [=](float t) { return sinf(CG_TAU * hz * t) * Pluck(t, 0.001f, tau); }), at,
-                rand.Range(0.15f, 0.4f));
+        AddInto(w,
+                Render(length - at, [=](float t) { return sinf(CG_TAU * hz * t) * Pluck(t, 0.001f, tau); }),
+                at, rand.Range(0.15f, 0.4f));
     }
     return w;
 }
@@ -322,9 +356,16 @@ Wave PodMech()
 Wave PodPop()
 {
     Wave w = Bump(140.0f, 320.0f, 101);
-    AddInto(w, Sweep(0.12f, [](float t) { return 500.0f + 900.0f * t / 0.12f; }, [](float t) { return Pluck(t, 0.002f, 0.03f); }), 0.0f, 0.8f);
-    AddInto(w, FilteredNoise(0.05f, 102, [](CG_Biquad& f, float) { f.BandPass(900, 1.0f, RATE); },
-                             [](float t) { return Decay(t, 0.01f); }), 0.0f, 0.7f);
+    AddInto(w,
+            Sweep(
+                0.12f, [](float t) { return 500.0f + 900.0f * t / 0.12f; },
+                [](float t) { return Pluck(t, 0.002f, 0.03f); }),
+            0.0f, 0.8f);
+    AddInto(w,
+            FilteredNoise(
+                0.05f, 102, [](CG_Biquad& f, float) { f.BandPass(900, 1.0f, RATE); },
+                [](float t) { return Decay(t, 0.01f); }),
+            0.0f, 0.7f);
     return w;
 }
 
@@ -349,8 +390,12 @@ Wave Score()
 
 Wave UfoVoice(float from, float to, float length, float wobble)
 {
-    return Sweep(length, [=](float t) { return (from + (to - from) * t / length) * (1.0f + 0.08f * sinf(CG_TAU * wobble * t)); },
-                 [=](float t) { return fminf(1.0f, t / 0.02f) * fminf(1.0f, (length - t) / 0.08f); });
+    return Sweep(
+        length,
+        [=](float t) {
+            return (from + (to - from) * t / length) * (1.0f + 0.08f * sinf(CG_TAU * wobble * t));
+        },
+        [=](float t) { return fminf(1.0f, t / 0.02f) * fminf(1.0f, (length - t) / 0.08f); });
 }
 
 // --- Spoken cues: a voiced source through moving formant resonators -----------------------------
@@ -361,9 +406,9 @@ struct Phone
 {
     float seconds;
     float f1a, f2a, f3a, f1b, f2b, f3b;
-    float voice;       // level of the voiced source
-    float noise;       // level of the noise source
-    float noiseHz;     // centre of the noise
+    float voice;   // level of the voiced source
+    float noise;   // level of the noise source
+    float noiseHz; // centre of the noise
 };
 
 Wave Speak(const std::vector<Phone>& phones, float pitchFrom, float pitchTo)
@@ -408,29 +453,31 @@ Wave Speak(const std::vector<Phone>& phones, float pitchFrom, float pitchTo)
 
 Wave SayGetReady()
 {
-    return Speak({
-                     {0.03f, 300, 1900, 2500, 300, 1900, 2500, 0.0f, 0.6f, 2000},   // g burst
-                     {0.13f, 450, 1900, 2500, 580, 1800, 2500, 1.0f, 0.0f, 2000},   // e
-                     {0.05f, 580, 1800, 2500, 580, 1800, 2500, 0.0f, 0.0f, 2000},   // t closure
-                     {0.03f, 580, 1800, 2500, 580, 1800, 2500, 0.0f, 0.8f, 4500},   // t release
-                     {0.07f, 400, 1100, 1500, 450, 1200, 1700, 0.8f, 0.0f, 2000},   // r
-                     {0.11f, 450, 1200, 1700, 580, 1800, 2500, 1.0f, 0.0f, 2000},   // e
-                     {0.03f, 400, 1700, 2500, 350, 1700, 2500, 0.3f, 0.2f, 3000},   // d
-                     {0.18f, 350, 2000, 2800, 280, 2300, 3000, 1.0f, 0.0f, 2000},   // y
-                     {0.06f, 280, 2300, 3000, 280, 2300, 3000, 0.0f, 0.0f, 2000},   // fade
-                 },
-                 150.0f, 110.0f);
+    return Speak(
+        {
+            { 0.03f, 300, 1900, 2500, 300, 1900, 2500, 0.0f, 0.6f, 2000 }, // g burst
+            { 0.13f, 450, 1900, 2500, 580, 1800, 2500, 1.0f, 0.0f, 2000 }, // e
+            { 0.05f, 580, 1800, 2500, 580, 1800, 2500, 0.0f, 0.0f, 2000 }, // t closure
+            { 0.03f, 580, 1800, 2500, 580, 1800, 2500, 0.0f, 0.8f, 4500 }, // t release
+            { 0.07f, 400, 1100, 1500, 450, 1200, 1700, 0.8f, 0.0f, 2000 }, // r
+            { 0.11f, 450, 1200, 1700, 580, 1800, 2500, 1.0f, 0.0f, 2000 }, // e
+            { 0.03f, 400, 1700, 2500, 350, 1700, 2500, 0.3f, 0.2f, 3000 }, // d
+            { 0.18f, 350, 2000, 2800, 280, 2300, 3000, 1.0f, 0.0f, 2000 }, // y
+            { 0.06f, 280, 2300, 3000, 280, 2300, 3000, 0.0f, 0.0f, 2000 }, // fade
+        },
+        150.0f, 110.0f);
 }
 
 Wave SayGo()
 {
-    return Speak({
-                     {0.035f, 300, 1500, 2400, 300, 1500, 2400, 0.0f, 0.7f, 1700},  // g burst
-                     {0.12f, 450, 1000, 2400, 550, 950, 2400, 1.0f, 0.0f, 1700},    // o
-                     {0.22f, 550, 950, 2400, 380, 750, 2300, 1.0f, 0.0f, 1700},     // ...towards u
-                     {0.08f, 380, 750, 2300, 350, 700, 2300, 0.0f, 0.0f, 1700},     // fade
-                 },
-                 190.0f, 140.0f);
+    return Speak(
+        {
+            { 0.035f, 300, 1500, 2400, 300, 1500, 2400, 0.0f, 0.7f, 1700 }, // g burst
+            { 0.12f, 450, 1000, 2400, 550, 950, 2400, 1.0f, 0.0f, 1700 },   // o
+            { 0.22f, 550, 950, 2400, 380, 750, 2300, 1.0f, 0.0f, 1700 },    // ...towards u
+            { 0.08f, 380, 750, 2300, 350, 700, 2300, 0.0f, 0.0f, 1700 },    // fade
+        },
+        190.0f, 140.0f);
 }
 
 // --- Ambience loops -------------------------------------------------------------------------------
@@ -464,8 +511,8 @@ Wave MoveDrone()
     const float L = 2.0f;
     Wave w = Periodic(L, [](float t) {
         float breathe = 0.8f + 0.2f * sinf(CG_TAU * 0.5f * t);
-        return breathe * (sinf(CG_TAU * 55.0f * t) + 0.6f * sinf(CG_TAU * 110.5f * t) + 0.3f * sinf(CG_TAU * 165.0f * t) +
-                          0.15f * sinf(CG_TAU * 220.5f * t));
+        return breathe * (sinf(CG_TAU * 55.0f * t) + 0.6f * sinf(CG_TAU * 110.5f * t) +
+                          0.3f * sinf(CG_TAU * 165.0f * t) + 0.15f * sinf(CG_TAU * 220.5f * t));
     });
     CG_Biquad lp;
     lp.LowPass(400, 0.7f, RATE);
@@ -478,7 +525,8 @@ Wave Magnetised()
 {
     return Periodic(1.0f, [](float t) {
         float warble = 0.75f + 0.25f * sinf(CG_TAU * 8.0f * t);
-        return warble * (sinf(CG_TAU * 120.0f * t) + 0.5f * sinf(CG_TAU * 240.0f * t) + 0.25f * sinf(CG_TAU * 360.0f * t)) +
+        return warble * (sinf(CG_TAU * 120.0f * t) + 0.5f * sinf(CG_TAU * 240.0f * t) +
+                         0.25f * sinf(CG_TAU * 360.0f * t)) +
                0.08f * sinf(CG_TAU * 2000.0f * t + 3.0f * sinf(CG_TAU * 4.0f * t));
     });
 }
@@ -490,7 +538,7 @@ Wave ForceField()
     Wave w = Periodic(L, [](float t) {
         float s = 0;
         for (int h = 1; h <= 40; h++)
-            s += sinf(CG_TAU * 100.0f * (float)h * t) / (float)h;   // a sawtooth of 100 Hz, band-limited
+            s += sinf(CG_TAU * 100.0f * (float)h * t) / (float)h; // a sawtooth of 100 Hz, band-limited
         return s * (0.85f + 0.15f * sinf(CG_TAU * 3.0f * t));
     });
     Wave crackle = Blank(L);
@@ -542,7 +590,8 @@ Wave BlackHole()
     for (size_t i = 0; i < w.size(); i++)
     {
         float t = (float)i / RATE;
-        w[i] = 0.5f * w[i] + sinf(CG_TAU * 40.0f * t + 0.5f * sinf(CG_TAU * 0.25f * t)) + 0.4f * sinf(CG_TAU * 60.25f * t);
+        w[i] = 0.5f * w[i] + sinf(CG_TAU * 40.0f * t + 0.5f * sinf(CG_TAU * 0.25f * t)) +
+               0.4f * sinf(CG_TAU * 60.25f * t);
     }
     return w;
 }
@@ -562,7 +611,8 @@ Wave EyeMotor()
 {
     return Periodic(0.5f, [](float t) {
         float ripple = 0.7f + 0.3f * sinf(CG_TAU * 20.0f * t);
-        return ripple * (sinf(CG_TAU * 420.0f * t) + 0.5f * sinf(CG_TAU * 840.0f * t) + 0.2f * sinf(CG_TAU * 1260.0f * t));
+        return ripple * (sinf(CG_TAU * 420.0f * t) + 0.5f * sinf(CG_TAU * 840.0f * t) +
+                         0.2f * sinf(CG_TAU * 1260.0f * t));
     });
 }
 
@@ -575,45 +625,61 @@ struct Effect
 };
 
 const Effect EFFECTS[] = {
-    {"SND_UI_CLICK", UiClick, 0.6f, false},
-    {"SND_UI_SELECT", UiSelect, 0.4f, false},
-    {"SND_CLICK01", Ratchet, 0.5f, false},
-    {"SND_TICK", Tick, 0.6f, false},
-    {"SND_BUMP01", [] { return Bump(110.0f, 330.0f, 1); }, 0.8f, false},
-    {"SND_BUMP02", [] { return Bump(90.0f, 250.0f, 2); }, 0.8f, false},
-    {"SND_BOING", Boing, 0.7f, false},
-    {"SND_BUBBLEPOP", BubblePop, 0.6f, false},
-    {"SND_ACTIVATE", Activate, 0.6f, false},
-    {"SND_FORCEON", [] { return Force(true); }, 0.6f, false},
-    {"SND_FORCEOFF", [] { return Force(false); }, 0.6f, false},
-    {"SND_BLACKHOLESUCK", Suck, 0.8f, false},
-    {"SND_BOMB", FuseLit, 0.6f, false},
-    {"SND_EXPLO", Explosion, 0.95f, false},
-    {"SND_FIREICEFIZZ", Fizz, 0.6f, false},
-    {"SND_GEMSHATTER", Shatter, 0.8f, false},
-    {"SND_METERALARM", MeterAlarm, 0.5f, false},
-    {"SND_PODALARM", PodAlarm, 0.5f, false},
-    {"SND_PODMECH", PodMech, 0.7f, false},
-    {"SND_PODPOP", PodPop, 0.8f, false},
-    {"SND_SCORE01", Score, 0.7f, false},
-    {"SND_CONONEIN", [] { return Notes({76, 81}, 0.08f, 0.35f, 2.0f, 1.2f, 0.12f); }, 0.6f, false},
-    {"SND_CONCOMPLETE", [] { return Notes({72, 76, 79, 84}, 0.09f, 0.7f, 2.0f, 1.5f, 0.2f); }, 0.7f, false},
-    {"SND_CONONEOUT", [] { return Notes({81, 76}, 0.08f, 0.35f, 2.0f, 1.2f, 0.12f); }, 0.6f, false},
-    {"SND_CONUNCOMPLETE", [] { return Notes({79, 75, 72, 67}, 0.1f, 0.5f, 2.0f, 1.0f, 0.15f); }, 0.6f, false},
-    {"SND_UFOV1", [] { return UfoVoice(500.0f, 900.0f, 0.35f, 23.0f); }, 0.5f, false},
-    {"SND_UFOV2", [] { return UfoVoice(850.0f, 420.0f, 0.4f, 17.0f); }, 0.5f, false},
-    {"SND_V_GETREADY", SayGetReady, 0.8f, false},
-    {"SND_V_GO", SayGo, 0.8f, false},
-    {"SND_MOVEDRONE", MoveDrone, 0.5f, true},
-    {"SND_MAGNETISED", Magnetised, 0.5f, true},
-    {"SND_FORCEFIELD", ForceField, 0.4f, true},
-    {"SND_DOORSLIDE", DoorSlide, 0.5f, true},
-    {"SND_BLACKHOLE", BlackHole, 0.6f, true},
-    {"SND_UFOHUM", UfoHum, 0.4f, true},
-    {"SND_EYEMOTOR", EyeMotor, 0.3f, true},
+    { "SND_UI_CLICK", UiClick, 0.6f, false },
+    { "SND_UI_SELECT", UiSelect, 0.4f, false },
+    { "SND_CLICK01", Ratchet, 0.5f, false },
+    { "SND_TICK", Tick, 0.6f, false },
+    { "SND_BUMP01", [] { return Bump(110.0f, 330.0f, 1); }, 0.8f, false },
+    { "SND_BUMP02", [] { return Bump(90.0f, 250.0f, 2); }, 0.8f, false },
+    { "SND_BOING", Boing, 0.7f, false },
+    { "SND_BUBBLEPOP", BubblePop, 0.6f, false },
+    { "SND_ACTIVATE", Activate, 0.6f, false },
+    { "SND_FORCEON", [] { return Force(true); }, 0.6f, false },
+    { "SND_FORCEOFF", [] { return Force(false); }, 0.6f, false },
+    { "SND_BLACKHOLESUCK", Suck, 0.8f, false },
+    { "SND_BOMB", FuseLit, 0.6f, false },
+    { "SND_EXPLO", Explosion, 0.95f, false },
+    { "SND_FIREICEFIZZ", Fizz, 0.6f, false },
+    { "SND_GEMSHATTER", Shatter, 0.8f, false },
+    { "SND_METERALARM", MeterAlarm, 0.5f, false },
+    { "SND_PODALARM", PodAlarm, 0.5f, false },
+    { "SND_PODMECH", PodMech, 0.7f, false },
+    { "SND_PODPOP", PodPop, 0.8f, false },
+    { "SND_SCORE01", Score, 0.7f, false },
+    { "SND_CONONEIN",
+      [] {
+          return Notes({ 76, 81 }, 0.08f, 0.35f, 2.0f, 1.2f, 0.12f);
+      },
+      0.6f, false },
+    { "SND_CONCOMPLETE",
+      [] {
+          return Notes({ 72, 76, 79, 84 }, 0.09f, 0.7f, 2.0f, 1.5f, 0.2f);
+      },
+      0.7f, false },
+    { "SND_CONONEOUT",
+      [] {
+          return Notes({ 81, 76 }, 0.08f, 0.35f, 2.0f, 1.2f, 0.12f);
+      },
+      0.6f, false },
+    { "SND_CONUNCOMPLETE",
+      [] {
+          return Notes({ 79, 75, 72, 67 }, 0.1f, 0.5f, 2.0f, 1.0f, 0.15f);
+      },
+      0.6f, false },
+    { "SND_UFOV1", [] { return UfoVoice(500.0f, 900.0f, 0.35f, 23.0f); }, 0.5f, false },
+    { "SND_UFOV2", [] { return UfoVoice(850.0f, 420.0f, 0.4f, 17.0f); }, 0.5f, false },
+    { "SND_V_GETREADY", SayGetReady, 0.8f, false },
+    { "SND_V_GO", SayGo, 0.8f, false },
+    { "SND_MOVEDRONE", MoveDrone, 0.5f, true },
+    { "SND_MAGNETISED", Magnetised, 0.5f, true },
+    { "SND_FORCEFIELD", ForceField, 0.4f, true },
+    { "SND_DOORSLIDE", DoorSlide, 0.5f, true },
+    { "SND_BLACKHOLE", BlackHole, 0.6f, true },
+    { "SND_UFOHUM", UfoHum, 0.4f, true },
+    { "SND_EYEMOTOR", EyeMotor, 0.3f, true },
 };
 
-}  // namespace
+} // namespace
 
 CG_GENERATOR(sounds)
 {

@@ -11,7 +11,7 @@ namespace {
 
 struct Colour
 {
-    float r, g, b, a;   // 0..1, straight alpha
+    float r, g, b, a; // 0..1, straight alpha
 };
 
 // A shape: the distance (pixels, negative inside) and the colour at a point.
@@ -24,7 +24,7 @@ struct Layer
 struct Canvas
 {
     int w, h;
-    std::vector<float> rgba;   // premultiplied while painting
+    std::vector<float> rgba; // premultiplied while painting
 
     Canvas(int width, int height) : w(width), h(height), rgba((size_t)width * height * 4, 0.0f) {}
 
@@ -85,7 +85,7 @@ float Mix(float a, float b, float t)
 
 Colour Mix(Colour a, Colour b, float t)
 {
-    return {Mix(a.r, b.r, t), Mix(a.g, b.g, t), Mix(a.b, b.b, t), Mix(a.a, b.a, t)};
+    return { Mix(a.r, b.r, t), Mix(a.g, b.g, t), Mix(a.b, b.b, t), Mix(a.a, b.a, t) };
 }
 
 // Distance to a rounded rectangle centred at (cx, cy) with half sizes hx, hy and radius rad.
@@ -97,28 +97,34 @@ float RoundRect(float x, float y, float cx, float cy, float hx, float hy, float 
 }
 
 // The shared look: a glass body darkening downwards and a rim; "lit" is the hot state.
-const Colour RIM = {0.45f, 0.72f, 1.0f, 1.0f};
-const Colour RIM_LIT = {0.80f, 0.93f, 1.0f, 1.0f};
-const Colour BODY_TOP = {0.16f, 0.24f, 0.38f, 0.92f};
-const Colour BODY_BOTTOM = {0.06f, 0.09f, 0.16f, 0.92f};
-const Colour BODY_TOP_LIT = {0.26f, 0.42f, 0.64f, 0.95f};
-const Colour BODY_BOTTOM_LIT = {0.10f, 0.18f, 0.32f, 0.95f};
-const Colour ACCENT = {0.30f, 0.78f, 1.0f, 1.0f};
-const Colour ACCENT_DEEP = {0.08f, 0.38f, 0.70f, 1.0f};
+const Colour RIM = { 0.45f, 0.72f, 1.0f, 1.0f };
+const Colour RIM_LIT = { 0.80f, 0.93f, 1.0f, 1.0f };
+const Colour BODY_TOP = { 0.16f, 0.24f, 0.38f, 0.92f };
+const Colour BODY_BOTTOM = { 0.06f, 0.09f, 0.16f, 0.92f };
+const Colour BODY_TOP_LIT = { 0.26f, 0.42f, 0.64f, 0.95f };
+const Colour BODY_BOTTOM_LIT = { 0.10f, 0.18f, 0.32f, 0.95f };
+const Colour ACCENT = { 0.30f, 0.78f, 1.0f, 1.0f };
+const Colour ACCENT_DEEP = { 0.08f, 0.38f, 0.70f, 1.0f };
 
 // Paints a framed glass shape: the rim ring of width rim outside the body.
-void Glass(Canvas& c, int x0, int y0, int x1, int y1, std::function<float(float, float)> shape, float rim, bool lit)
+void Glass(Canvas& c, int x0, int y0, int x1, int y1, std::function<float(float, float)> shape, float rim,
+           bool lit)
 {
     float height = (float)(y1 - y0);
-    c.Paint(x0, y0, x1, y1, {shape, [&](float, float) { return lit ? RIM_LIT : RIM; }});
+    c.Paint(x0, y0, x1, y1, { shape, [&](float, float) { return lit ? RIM_LIT : RIM; } });
     auto inner = [shape, rim](float x, float y) { return shape(x, y) + rim; };
-    c.Paint(x0, y0, x1, y1, {inner, [&](float, float y) {
+    c.Paint(x0, y0, x1, y1, { inner, [&](float, float y) {
                                  float t = y / height;
-                                 return lit ? Mix(BODY_TOP_LIT, BODY_BOTTOM_LIT, t) : Mix(BODY_TOP, BODY_BOTTOM, t);
-                             }});
+                                 return lit ? Mix(BODY_TOP_LIT, BODY_BOTTOM_LIT, t)
+                                            : Mix(BODY_TOP, BODY_BOTTOM, t);
+                             } });
     // A soft highlight over the upper part of the body.
-    auto shine = [inner, height](float x, float y) { return std::max(inner(x, y) + 3.0f, y - height * 0.42f); };
-    c.Paint(x0, y0, x1, y1, {shine, [lit](float, float) { return Colour{1, 1, 1, lit ? 0.16f : 0.09f}; }});
+    auto shine = [inner, height](float x, float y) {
+        return std::max(inner(x, y) + 3.0f, y - height * 0.42f);
+    };
+    c.Paint(x0, y0, x1, y1, { shine, [lit](float, float) {
+                                 return Colour{ 1, 1, 1, lit ? 0.16f : 0.09f };
+                             } });
 }
 
 // TEX_BUTTON: 256 x 256; the upper half at rest, the lower half hot or selected. Each half is
@@ -149,11 +155,11 @@ bool Bar(const std::string& outDir)
     Canvas c(256, 64);
     auto band = [](float x, float y) { return RoundRect(x, y, 128, 16, 127, 13, 6); };
     Glass(c, 0, 0, 256, 32, band, 2.5f, false);
-    c.Paint(0, 32, 256, 64, {band, [](float, float) { return RIM; }});
+    c.Paint(0, 32, 256, 64, { band, [](float, float) { return RIM; } });
     auto fill = [band](float x, float y) { return band(x, y) + 2.5f; };
-    c.Paint(0, 32, 256, 64, {fill, [](float, float y) { return Mix(ACCENT, ACCENT_DEEP, y / 32.0f); }});
+    c.Paint(0, 32, 256, 64, { fill, [](float, float y) { return Mix(ACCENT, ACCENT_DEEP, y / 32.0f); } });
     auto shine = [fill](float x, float y) { return std::max(fill(x, y) + 1.5f, y - 13.0f); };
-    c.Paint(0, 32, 256, 64, {shine, [](float, float) { return Colour{1, 1, 1, 0.25f}; }});
+    c.Paint(0, 32, 256, 64, { shine, [](float, float) { return Colour{ 1, 1, 1, 0.25f }; } });
     return c.Write(outDir + "/TEX/TEX_BAR.png");
 }
 
@@ -170,12 +176,13 @@ bool Arrow(const std::string& outDir, bool on)
             float nx = y1 - y0, ny = x0 - x1, len = hypotf(nx, ny);
             return ((x - x0) * nx + (y - y0) * ny) / len;
         };
-        float d = std::max({edge(ax, ay, tx, ty), edge(tx, ty, bx, by), edge(bx, by, ax, ay)});
+        float d = std::max({ edge(ax, ay, tx, ty), edge(tx, ty, bx, by), edge(bx, by, ax, ay) });
         return d + 4.0f;
     };
-    Colour fillTop = on ? Colour{1, 1, 1, 1} : ACCENT;
+    Colour fillTop = on ? Colour{ 1, 1, 1, 1 } : ACCENT;
     Colour fillBottom = on ? ACCENT : ACCENT_DEEP;
-    c.Paint(0, 0, 128, 128, {arrow, [&](float, float y) { return Mix(fillTop, fillBottom, (y - 30) / 68.0f); }});
+    c.Paint(0, 0, 128, 128,
+            { arrow, [&](float, float y) { return Mix(fillTop, fillBottom, (y - 30) / 68.0f); } });
     return c.Write(outDir + (on ? "/TEX/TEX_ARROWON.png" : "/TEX/TEX_ARROWOFF.png"));
 }
 
@@ -195,11 +202,13 @@ bool CheckBox(const std::string& outDir)
         };
         return std::min(segment(17, 33, 27, 44), segment(27, 44, 47, 19)) - 5.0f;
     };
-    c.Paint(0, 64, 64, 128, {tick, [](float, float y) { return Mix(Colour{1, 1, 1, 1}, ACCENT, y / 64.0f); }});
+    c.Paint(0, 64, 64, 128, { tick, [](float, float y) {
+                                 return Mix(Colour{ 1, 1, 1, 1 }, ACCENT, y / 64.0f);
+                             } });
     return c.Write(outDir + "/TEX/TEX_CHECKBOX.png");
 }
 
-}  // namespace
+} // namespace
 
 CG_GENERATOR(textures_ui)
 {

@@ -21,7 +21,7 @@ static std::vector<CG_Entry>& CG_Table()
 
 CG_Registrar::CG_Registrar(const char* name, CG_Generator generator)
 {
-    CG_Table().push_back({name, generator});
+    CG_Table().push_back({ name, generator });
 }
 
 bool CG_WriteFile(const std::string& path, const void* data, size_t size)

@@ -103,14 +103,14 @@ struct PfxEmitter
 
 struct PfxSpawner
 {
-    int shape = 0;                // 0 sphere, 1 box
-    float life = 0.0f;            // 0: a one-update burst
+    int shape = 0;     // 0 sphere, 1 box
+    float life = 0.0f; // 0: a one-update burst
     float extraLife = 0.0f;
-    std::vector<int> particles;   // the first is picked from one or two; list k + 1 for k
+    std::vector<int> particles; // the first is picked from one or two; list k + 1 for k
     bool radial = false;
     bool uniformScale = false;
     PfxCurve rate = PfxFlat(10.0f);
-    PfxCurve particleLife = PfxFlat(1.0f);   // seconds
+    PfxCurve particleLife = PfxFlat(1.0f); // seconds
     PfxCurve size = PfxFlat(1.0f);
     PfxCurve spin = PfxFlat(0.0f);
     PfxCurve blend = PfxFlat(0.0f);
@@ -123,19 +123,19 @@ struct PfxSpawner
 
 struct PfxParticle
 {
-    std::vector<int> children;       // spawner template indices, at most 4
-    std::vector<float> triggers;     // one per child
+    std::vector<int> children;   // spawner template indices, at most 4
+    std::vector<float> triggers; // one per child
     float gravity = 0.0f;
     float dragTime = 1000.0f;
     bool takeSpawnerColour = false;
-    PfxCurve size = PfxFlat(1.0f);   // over the normalised age
+    PfxCurve size = PfxFlat(1.0f); // over the normalised age
     PfxCurve spin = PfxFlat(1.0f);
     PfxColourCurve colour1 = PfxColours({ { 0, 0.5f, 0.5f, 0.5f, 1 }, { 1, 0.5f, 0.5f, 0.5f, 1 } });
     PfxColourCurve colour2 = PfxColours({ { 0, 0.5f, 0.5f, 0.5f, 1 }, { 1, 0.5f, 0.5f, 0.5f, 1 } });
     std::string texture;
     float cellWidth = 1.0f, cellHeight = 1.0f;
     int firstFrame = 0, lastFrame = 0;
-    int frameMode = 1;               // 0 random fixed, 1 by age, 2 cycle, 3 random
+    int frameMode = 1; // 0 random fixed, 1 by age, 2 cycle, 3 random
     float frameInterval = 0.1f;
     std::string bytes;
 };
@@ -236,7 +236,7 @@ struct PfxEffect
         return out;
     }
 
-private:
+  private:
     static int32_t Count(const PfxCurve& c) { return (int32_t)c.times.size(); }
 
     static size_t Grow(std::vector<uint8_t>& out, size_t bytes)

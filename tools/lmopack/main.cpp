@@ -54,7 +54,8 @@ static bool IsContentId(const std::string& id)
     for (size_t i = 4; i < id.size(); i++)
     {
         char c = id[i];
-        bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+        bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+                  c == '-';
         if (!ok)
             return false;
     }
@@ -84,7 +85,7 @@ static bool CollectInput(const std::string& argument, std::vector<PackInput>& in
                 continue;
             }
             if (it->is_regular_file(error))
-                inputs.push_back({it->path().stem().string(), it->path().string()});
+                inputs.push_back({ it->path().stem().string(), it->path().string() });
         }
         if (error)
         {
@@ -95,7 +96,7 @@ static bool CollectInput(const std::string& argument, std::vector<PackInput>& in
     }
     if (fs::is_regular_file(path, error))
     {
-        inputs.push_back({path.stem().string(), argument});
+        inputs.push_back({ path.stem().string(), argument });
         return true;
     }
     fprintf(stderr, "lmopack: %s: not a file or folder\n", argument.c_str());
@@ -123,7 +124,9 @@ static int Pack(const std::string& outPath, const std::vector<std::string>& argu
     {
         if (!IsContentId(in.id))
         {
-            fprintf(stderr, "lmopack: %s: \"%s\" is not a content id (a three-letter upper-case type, \"_\" and a name of letters, digits, \"_\" or \"-\"; at most %d characters)\n",
+            fprintf(stderr,
+                    "lmopack: %s: \"%s\" is not a content id (a three-letter upper-case type, \"_\" and a "
+                    "name of letters, digits, \"_\" or \"-\"; at most %d characters)\n",
                     in.path.c_str(), in.id.c_str(), (int)LMO_CID_MAX);
             bad = true;
         }
@@ -135,12 +138,13 @@ static int Pack(const std::string& outPath, const std::vector<std::string>& argu
     {
         if (inputs[i].id == inputs[i - 1].id)
         {
-            fprintf(stderr, "lmopack: %s and %s both give the id %s\n", inputs[i - 1].path.c_str(), inputs[i].path.c_str(),
-                    inputs[i].id.c_str());
+            fprintf(stderr, "lmopack: %s and %s both give the id %s\n", inputs[i - 1].path.c_str(),
+                    inputs[i].path.c_str(), inputs[i].id.c_str());
             bad = true;
         }
     }
-    bool hasGameId = std::any_of(inputs.begin(), inputs.end(), [](const PackInput& in) { return in.id == "TXT_GAMEID"; });
+    bool hasGameId =
+        std::any_of(inputs.begin(), inputs.end(), [](const PackInput& in) { return in.id == "TXT_GAMEID"; });
     if (!hasGameId)
     {
         fprintf(stderr, "lmopack: no input gives TXT_GAMEID, without which the game refuses the archive\n");
@@ -261,9 +265,8 @@ int main(int argc, char** argv)
         return List(argv[2]);
     if (command == "extract" && (argc == 4 || argc == 5))
         return Extract(argv[2], argv[3], argc == 5 ? argv[4] : nullptr);
-    fprintf(stderr,
-            "usage: lmopack pack OUT.lmo INPUT...   (files, or folders taken recursively)\n"
-            "       lmopack list FILE\n"
-            "       lmopack extract FILE ID [OUT]\n");
+    fprintf(stderr, "usage: lmopack pack OUT.lmo INPUT...   (files, or folders taken recursively)\n"
+                    "       lmopack list FILE\n"
+                    "       lmopack extract FILE ID [OUT]\n");
     return 2;
 }
