@@ -2,6 +2,7 @@
 // buffer operation. The game calls it from its main thread only; the output's callback thread
 // mixes under the layer's lock, which every call here holds only for a few field updates.
 #include "platform/snd_mix.h"
+#include "platform/sys.h"
 
 #include <SDL.h>
 #include <cstring>
@@ -20,8 +21,11 @@ static SDEV_Fake* s_fake;
 static SDL_AudioDeviceID s_output; // 0 while closed (main thread only)
 static SDEV_Format s_outFormat;    // what the output plays
 static uint8_t s_outputGone;       // the output was removed: every buffer is lost
-static uint64_t s_lastReopen;      // ticks of the last attempt to reopen it
+static uint64_t s_lastReopen;      // NowMs of the last attempt to reopen it
 static float s_accumulator[SDEV_MIX_CHUNK * 2];
+static uint8_t s_fixedMix;                    // the fixed clock drives the mixer; the output plays silence
+static uint64_t s_fixedCarry;                 // output frames owed, in millionths, below one frame
+static uint8_t s_discard[SDEV_MIX_CHUNK * 4]; // what the fixed clock mixes (never played)
 
 enum
 {
@@ -150,7 +154,7 @@ static void RenderLocked(uint8_t* out, int frames, const SDEV_Format& format)
 static void SDLCALL OutputCallback(void*, Uint8* stream, int length)
 {
     std::lock_guard<std::mutex> guard(s_lock);
-    int frames = s_outFormat.blockAlign ? length / s_outFormat.blockAlign : 0;
+    int frames = s_outFormat.blockAlign && !s_fixedMix ? length / s_outFormat.blockAlign : 0;
     RenderLocked(stream, frames, s_outFormat);
     int written = frames * s_outFormat.blockAlign;
     if (written < length)
@@ -178,6 +182,15 @@ static bool OpenOutput(const SDEV_Format& format)
     s_output = id;
     SDL_PauseAudioDevice(id, 0);
     return true;
+}
+
+// Milliseconds for the pause between attempts to reopen the output: on the fixed clock too, so
+// that a restore depends on the passes alone.
+static uint64_t NowMs()
+{
+    if (!s_fixedMix)
+        return SDL_GetTicks64();
+    return SYS_Counter() / (SYS_CounterFrequency() / 1000);
 }
 
 // Closing waits for the callback to end, so it never runs under the layer's lock.
@@ -224,6 +237,11 @@ SDEV_Result SDEV_CreateDevice(SDEV_Device** out)
     if (s_device.open)
         return SDEV_ERR_ALREADY_OPEN;
     SDEV_Format format = SDEV_PCMFormat(2, SDEV_OUTPUT_RATE, 16);
+    {
+        std::lock_guard<std::mutex> guard(s_lock);
+        s_fixedMix = !s_fake && SYS_FixedClock() ? 1 : 0;
+        s_fixedCarry = 0;
+    }
     if (s_fake)
     {
         if (s_fake->createDevice)
@@ -748,7 +766,7 @@ SDEV_Result SDEV_Restore(SDEV_Buffer* buffer)
     }
     else
     {
-        uint64_t now = SDL_GetTicks64();
+        uint64_t now = NowMs();
         if (s_lastReopen && now - s_lastReopen < REOPEN_INTERVAL_MS)
             return SDEV_ERR_NO_DEVICE;
         s_lastReopen = now;
@@ -794,6 +812,32 @@ bool SDEV_Inspect(const SDEV_Buffer* buffer, SDEV_BufferInfo* out)
     out->locked = b->staging != nullptr;
     out->sharing = b->storage ? b->storage->refs : 1;
     return true;
+}
+
+/*
+=====================
+SDEV_AdvanceFixed
+
+Mixes into a scratch block that nobody plays: the same work as the output's, so positions, the
+ends of one-shots and the loops' wraps come out exactly as they would on the real output.
+=====================
+*/
+void SDEV_AdvanceFixed(uint64_t microseconds)
+{
+    if (!s_device.open || s_fake)
+        return;
+    std::lock_guard<std::mutex> guard(s_lock);
+    if (!s_fixedMix || !s_outFormat.blockAlign)
+        return;
+    s_fixedCarry += microseconds * s_outFormat.rate;
+    uint64_t frames = s_fixedCarry / 1000000;
+    s_fixedCarry %= 1000000;
+    while (frames > 0)
+    {
+        int n = frames < SDEV_MIX_CHUNK ? (int)frames : SDEV_MIX_CHUNK;
+        RenderLocked(s_discard, n, s_outFormat);
+        frames -= (uint64_t)n;
+    }
 }
 
 // --- The fake ----------------------------------------------------------------------------------

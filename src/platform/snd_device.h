@@ -142,6 +142,14 @@ struct SDEV_BufferInfo
 };
 bool SDEV_Inspect(const SDEV_Buffer* buffer, SDEV_BufferInfo* out);
 
+// --- The fixed test clock ----------------------------------------------------------------------
+// Under the fixed clock (VORTAMBLE_FIXED_MS) the output plays silence and the mixer moves only
+// when the clock does: each step mixes exactly the step's length of output (at the output's rate,
+// the fractions of a frame carried), so every play cursor and the end of every sound follow the
+// passes of the main loop, never the wall clock. SYS_AdvanceFixedClock calls this; the fake and a
+// run on the real clock ignore it.
+void SDEV_AdvanceFixed(uint64_t microseconds);
+
 // --- The recording fake -----------------------------------------------------------------------
 // While a fake is in use the device opens no output: nothing advances by itself, SDEV_FakeRender
 // mixes on request exactly as the output would, and every call is counted. Each result field

@@ -77,7 +77,8 @@ bool SYS_OSVersion(int* platform, int* major, int* minor, char* text, size_t siz
 
 // --- Clock -----------------------------------------------------------------------------------
 // The high-resolution counter. Under VORTAMBLE_FIXED_MS=M it advances exactly M ms per call of
-// SYS_AdvanceFixedClock (one per main-loop pass) and does not move otherwise.
+// SYS_AdvanceFixedClock (one per main-loop pass) and does not move otherwise; the sound mixer
+// then steps with it (SDEV_AdvanceFixed).
 uint64_t SYS_Counter();
 uint64_t SYS_CounterFrequency();
 void SYS_AdvanceFixedClock();

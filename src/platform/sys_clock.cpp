@@ -1,5 +1,6 @@
 // The high-resolution counter, and its fixed-step form under VORTAMBLE_FIXED_MS for runs that
 // must repeat exactly.
+#include "platform/snd_device.h"
 #include "platform/sys.h"
 
 #include <SDL.h>
@@ -65,6 +66,8 @@ uint64_t SYS_CounterFrequency()
 
 void SYS_AdvanceFixedClock()
 {
-    if (SYS_FixedClock())
-        s_fixedNow += s_fixedStep;
+    if (!SYS_FixedClock())
+        return;
+    s_fixedNow += s_fixedStep;
+    SDEV_AdvanceFixed(s_fixedStep);
 }
