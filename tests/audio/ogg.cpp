@@ -75,17 +75,26 @@ TEST_F(Ogg, FoundByTheNameAfterItsType)
     EXPECT_STREQ(OGG_Streams[slot].name, "SND_SD_LOOP3");
 }
 
-TEST_F(Ogg, MissingOrForeignDataPlaysNothingQuietly)
+// Data the decoder cannot open is named when it is stored and left out, so that playing it is
+// the same as playing a missing stem: nothing, and nothing more logged.
+TEST_F(Ogg, MissingOrForeignDataPlaysNothing)
 {
     LogCapture log;
     int created = fake.buffersCreated;
+    std::vector<uint8_t> cut(Short().begin(), Short().begin() + 40);
     AddOgg("OGG_TEXT", std::vector<uint8_t>(1000, 'x'));
     AddOgg("OGG_EMPTY", {});
+    AddOgg("OGG_CUT", cut);
+    EXPECT_TRUE(log.Has("OGG_TEXT is malformed"));
+    EXPECT_TRUE(log.Has("OGG_EMPTY is malformed"));
+    EXPECT_TRUE(log.Has("OGG_CUT is malformed"));
+    EXPECT_EQ(OGG_SpaceCount, 0);
+    size_t mark = log.Text().size();
     EXPECT_EQ(OGG_Play("SND_NONE", true, 1.0f), 0);
     EXPECT_EQ(OGG_Play("SND_TEXT", true, 1.0f), 0);
     EXPECT_EQ(OGG_Play("SND_EMPTY", true, 1.0f), 0);
     EXPECT_EQ(OGG_Play(nullptr, true, 1.0f), 0);
-    EXPECT_FALSE(log.Has("OGG"));
+    EXPECT_EQ(log.Text().find("OGG", mark), std::string::npos);
     EXPECT_EQ(fake.buffersCreated, created);
 }
 
@@ -320,11 +329,11 @@ TEST_F(Ogg, TheSpaceHoldsAHundredEntries)
     for (int i = 0; i < 100; i++)
     {
         snprintf(id, sizeof id, "OGG_%03d", i);
-        AddOgg(id, { 1, 2, 3, 4 });
+        AddOgg(id, Short());
     }
     EXPECT_EQ(OGG_SpaceCount, 100);
     EXPECT_FALSE(APP_Quit);
-    AddOgg("OGG_MORE", { 1, 2, 3, 4 });
+    AddOgg("OGG_MORE", Short());
     EXPECT_TRUE(APP_Quit);
     EXPECT_TRUE(log.Has("Ran Out Of OGG Space"));
     EXPECT_EQ(OGG_SpaceCount, 100);
