@@ -31,13 +31,13 @@ static OggStream* OGG_SlotOf(int slot)
 =====================
 OGG_IsPlayable
 
-Opens the bytes with the decoder and reads their stream info, as a stream's Open will: one or
-two channels at a rate the device takes.
+Checks the setup headers, then opens the bytes with the decoder and reads their stream info, as a
+stream's Open will: one or two channels at a rate the device takes.
 =====================
 */
 static bool OGG_IsPlayable(const void* bytes, int length)
 {
-    if (!bytes || length <= 0)
+    if (!bytes || length <= 0 || !OGG_CheckSetup((const uint8_t*)bytes, length))
         return false;
     OggStream probe{};
     probe.data = (const uint8_t*)bytes;

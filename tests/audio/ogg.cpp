@@ -4,6 +4,10 @@
 #include "audio_fixture.h"
 #include "ogg_decode.h"
 
+#include <algorithm>
+
+#include "../fuzz/checksums.h"
+
 namespace {
 
 static std::vector<uint8_t> Decode(const std::vector<uint8_t>& ogg)
@@ -319,6 +323,41 @@ TEST_F(Ogg, AStreamCutOffWithTheOutputFreesItsSlot)
     EXPECT_EQ(OGG_Play("SND_LONG", true, 1.0f), slot);
     Frame();
     EXPECT_TRUE(OGG_Streams[slot].IsActive());
+}
+
+// Codebooks the decoder cannot build: it would keep them empty and divide by their dimension of 0
+// at the first residue it decodes. Each variant changes the first codebook of the setup header
+// (its page CRC rewritten), and is refused when stored.
+TEST_F(Ogg, SetupHeadersWithCodebooksTheDecoderCannotBuildAreRefused)
+{
+    const std::vector<uint8_t>& good = Short();
+    const uint8_t sync[] = { 'B', 'C', 'V' };
+    auto book = std::search(good.begin(), good.end(), sync, sync + 3);
+    ASSERT_NE(book, good.end());
+    size_t at = (size_t)(book - good.begin());
+    ASSERT_EQ(good[at + 4], 0);
+    ASSERT_EQ(good[at + 8] & 3, 0); // neither ordered nor sparse: 5-bit lengths follow
+    struct Case
+    {
+        const char* id;
+        size_t offset;
+        uint8_t mask;
+    } cases[] = {
+        { "OGG_DIM0", at + 3, 0xFF },   // the dimension's low byte: 1 becomes 0 (high byte 0)
+        { "OGG_LENGTH", at + 8, 0x04 }, // the first code length: the tree is no longer whole
+    };
+    LogCapture log;
+    for (const Case& c : cases)
+    {
+        std::vector<uint8_t> bad = good;
+        bad[c.offset] ^= c.mask;
+        fuzz::FixOggCrcs(bad);
+        EXPECT_FALSE(OGG_CheckSetup(bad.data(), (int)bad.size())) << c.id;
+        AddOgg(c.id, bad);
+        EXPECT_TRUE(log.Has(std::string(c.id) + " is malformed")) << c.id;
+    }
+    EXPECT_TRUE(OGG_CheckSetup(good.data(), (int)good.size()));
+    EXPECT_EQ(OGG_SpaceCount, 0);
 }
 
 TEST_F(Ogg, TheSpaceHoldsAHundredEntries)
