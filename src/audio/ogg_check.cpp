@@ -174,8 +174,11 @@ bool OGG_CheckSetup(const uint8_t* bytes, int length)
     bool used[OGG_CHECK_MAX_STREAMS] = {};
     bool ok = true;
     ogg_page page;
-    while (ok && ogg_sync_pageout(&sync, &page) != 0)
+    int got;
+    while (ok && (got = ogg_sync_pageout(&sync, &page)) != 0)
     {
+        if (got < 0) // bytes skipped on the way to the next page
+            continue;
         int serial = ogg_page_serialno(&page);
         int s = -1;
         for (int i = 0; i < OGG_CHECK_MAX_STREAMS && s < 0; i++)
@@ -197,7 +200,6 @@ bool OGG_CheckSetup(const uint8_t* bytes, int length)
         }
         ogg_stream_pagein(&streams[s], &page);
         ogg_packet packet;
-        int got;
         while (ok && (got = ogg_stream_packetout(&streams[s], &packet)) != 0)
             if (got > 0)
                 ok = OGG_CheckPacket(packet);

@@ -343,8 +343,8 @@ TEST_F(Ogg, SetupHeadersWithCodebooksTheDecoderCannotBuildAreRefused)
         size_t offset;
         uint8_t mask;
     } cases[] = {
-        { "OGG_DIM0", at + 3, 0xFF },   // the dimension's low byte: 1 becomes 0 (high byte 0)
-        { "OGG_LENGTH", at + 8, 0x04 }, // the first code length: the tree is no longer whole
+        { "OGG_DIM0", at + 3, good[at + 3] }, // the dimension (its high byte is 0) becomes 0
+        { "OGG_LENGTH", at + 8, 0x04 },       // the first code length: the tree is no longer whole
     };
     LogCapture log;
     for (const Case& c : cases)
