@@ -18,9 +18,12 @@
 #include "core/file.h"
 #include "core/tok.h"
 #include "platform/sys.h"
+#include "support/run_program.h"
 #include "temp_folder.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 const char SETTINGS_WINDOW[] = "#WINDOWED(1)\n#WIDTH(640)\n#HEIGHT(480)\n";
 const char SETTINGS_FULL[] = "#WINDOWED(0)\n#WIDTH(1024)\n#HEIGHT(768)\n";
@@ -119,13 +122,17 @@ TEST(AtomicSave, StaleTemporaryFilesAreRemoved)
 }
 
 // A child saves Settings.txt over and over, alternating two settings, and is killed at random
-// moments; the file is always one of the two whole texts, and the next start removes what the
-// killed saves left.
+// moments; the file is always one of the two whole texts, and the next start of the game removes
+// what the killed saves left (and a registry save's leftover), keeping the settings.
 TEST(AtomicSave, KilledSettingsSavesLeaveAWholeFile)
 {
-    TempFolder data;
-    SetWidePath(APP_DataDir, data.Wide());
-    data.Write("Settings.txt", SETTINGS_WINDOW);
+    TempFolder root;
+    std::filesystem::path data = std::filesystem::path(root.path) / "data/Tarnwick/Vortamble";
+    std::filesystem::path config = std::filesystem::path(root.path) / "config/Tarnwick/Vortamble";
+    std::filesystem::create_directories(data);
+    std::filesystem::create_directories(config);
+    SetWidePath(APP_DataDir, root.Wide("data/Tarnwick/Vortamble"));
+    root.Write("data/Tarnwick/Vortamble/Settings.txt", SETTINGS_WINDOW);
     std::mt19937 random(12345);
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
     int kills = 0;
@@ -148,10 +155,23 @@ TEST(AtomicSave, KilledSettingsSavesLeaveAWholeFile)
         int status = 0;
         waitpid(child, &status, 0);
         kills++;
-        std::string text = data.Read("Settings.txt");
+        std::string text = root.Read("data/Tarnwick/Vortamble/Settings.txt");
         ASSERT_TRUE(text == SETTINGS_WINDOW || text == SETTINGS_FULL)
             << "after kill " << kills << ": \"" << text << "\"";
     }
-    FILE_RemoveStaleTemps(APP_DataDir);
-    EXPECT_EQ(Names(data), std::vector<std::string>{ "Settings.txt" });
+    std::string settings = root.Read("data/Tarnwick/Vortamble/Settings.txt");
+    root.Write("config/Tarnwick/Vortamble/Registry.txt.tmp" + std::to_string(EndedProcessId()), "half");
+
+    fs::path game = fs::path(root.path) / "game";
+    fs::create_directories(game);
+    fs::copy_file(VORTAMBLE_GAME_DIR "/vortamble", game / "vortamble");
+    fs::copy_file(VORTAMBLE_GAME_DIR "/Vortamble.lmo", game / "Vortamble.lmo");
+    RunProgram((game / "vortamble").string(), {}, root.path, game.string(),
+               GameEnvironment(root.path, { { "VORTAMBLE_FRAMES", "1" } }));
+    for (const fs::path& folder : { data, config })
+        for (const auto& entry : fs::directory_iterator(folder))
+            EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+    EXPECT_EQ(root.Read("data/Tarnwick/Vortamble/Settings.txt"), settings);
+    EXPECT_NE(GameLog(root.path).find("Removed stale temporary file"), std::string::npos)
+        << GameLog(root.path);
 }
