@@ -36,9 +36,7 @@ TEST(BadEntry, EachRefusalNamesTheEntry)
         { "MTL_PFX_SMOKE", "#ORDER(SMOKE) garbage", 0, "MTL_PFX_SMOKE is malformed" },
         { "TXT_FONT_ARIAL", "no glyphs here", 0, "Glyph text TXT_FONT_ARIAL is malformed" },
         { "OGG_M_LOOP3", std::string("OggS\0\x02\0\0\0\0", 10), 0, "OGG_M_LOOP3 is malformed" },
-        // The maker splash runs while content loads and lasts longer than the run: its close
-        // ends start-up.
-        { "PAG_TARNWICKSPLASH", "\x7f\x45garbage \"\nPIC \"x\" 0.5\n", 1,
+        { "PAG_TARNWICKSPLASH", "\x7f\x45garbage \"\nPIC \"x\" 0.5\n", 0,
           "Page PAG_TARNWICKSPLASH is malformed" },
     };
     for (const Case& c : cases)
