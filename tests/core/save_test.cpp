@@ -92,8 +92,13 @@ TEST(AtomicSave, FailedSavesKeepTheOldFile)
     TOK_BeginWrite(path.c_str(), 64);
     TOK_WriteWord("#A");
     TOK_WriteInt(5);
-    TOK_End();
+    EXPECT_TRUE(TOK_End());
     EXPECT_NE(folder.Read("tok.txt").find("#A"), std::string::npos);
+    path = folder.Wide("blocked.txt");
+    TOK_BeginWrite(path.c_str(), 64);
+    TOK_WriteWord("#B");
+    EXPECT_FALSE(TOK_End());
+    EXPECT_EQ(folder.Read("blocked.txt"), "old");
 }
 
 TEST(AtomicSave, StaleTemporaryFilesAreRemoved)
