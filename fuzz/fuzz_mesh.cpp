@@ -9,9 +9,9 @@
 #include "fuzz_support.h"
 #include "graphics/mesh.h"
 #include "graphics/mtl.h"
-#include "graphics/pup.h"
 #include "graphics/tex.h"
 #include "process/proc.h"
+#include "process/pup.h"
 
 static LMO_Loader s_loadMesh;
 
