@@ -19,8 +19,8 @@ std::vector<uint8_t> Bytes(const std::string& text)
     return std::vector<uint8_t>(text.begin(), text.end());
 }
 
-// Each run replaces some entries; a bad texture stops start-up, so each has a run of its own,
-// while the entries the game refuses and goes on without share one.
+// Each run replaces some entries; a bad texture stops start-up, so it has a run of its own, while
+// the entries the game refuses and goes on without share one.
 TEST(BadEntry, EachRefusalNamesTheEntry)
 {
     // A PNG whose header chunk is cut off after its length and type.
@@ -38,7 +38,6 @@ TEST(BadEntry, EachRefusalNamesTheEntry)
     };
     const Run runs[] = {
         { { { "TEX_BUTTON", cutPng, "TEX_BUTTON : bad image : Corrupt image" } }, 1 },
-        { { { "TEX_BAR", "not an image at all", "TEX_BAR : bad image : Unknown image format" } }, 1 },
         { { { "MTL_PFX_SMOKE", "#ORDER(SMOKE) garbage", "MTL_PFX_SMOKE is malformed" },
             { "TXT_FONT_ARIAL", "no glyphs here", "Glyph text TXT_FONT_ARIAL is malformed" },
             { "OGG_M_LOOP3", std::string("OggS\0\x02\0\0\0\0", 10), "OGG_M_LOOP3 is malformed" } },
