@@ -1,16 +1,22 @@
 // Shared set-up of the fuzz targets that run whole loaders: a scratch folder for the log and the
 // files a target writes, message boxes and the clipboard on the recorder, the fatal path reset
-// before each input, and the recording device in a scene.
+// before each input, the recording device in a scene, an input split into parts, and archives
+// written and opened as start-up opens them.
 #pragma once
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <unistd.h>
 
 #include "core/app.h"
 #include "core/cfg.h"
+#include "core/lmo.h"
+#include "core/lmo_format.h"
 #include "core/log.h"
 #include "graphics/dev.h"
 #include "platform/gpu.h"
@@ -124,11 +130,6 @@ inline std::vector<std::vector<uint8_t>> Split(const uint8_t* data, size_t size,
 }
 
 } // namespace fuzz
-
-#include <unistd.h>
-
-#include "core/lmo.h"
-#include "core/lmo_format.h"
 
 namespace fuzz {
 
