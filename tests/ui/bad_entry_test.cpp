@@ -21,7 +21,7 @@ std::vector<uint8_t> Bytes(const std::string& text)
 
 // Each run replaces some entries; a bad texture stops start-up, so it has a run of its own, while
 // the entries the game refuses and goes on without share one.
-TEST(BadEntry, EachRefusalNamesTheEntry)
+TEST(GameRunBadEntry, EachRefusalNamesTheEntry)
 {
     // A PNG whose header chunk is cut off after its length and type.
     const std::string cutPng = std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0", 18);
