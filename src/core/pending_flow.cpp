@@ -3,8 +3,58 @@
 #include "core/pending_flow.h"
 #include "core/app.h"
 #include "graphics/mtl.h"
+#include "world/above.h"
 
 float PLAY_GameSpeed = 1.0f;
+
+// The flow's names that the world reads: no screen is entered and no attempt runs yet.
+int AppState;
+int GameMode = 2;
+uint8_t PLAY_Paused;
+float PLAY_TiltTimer;
+float PLAY_RestartTimer;
+uint8_t PLAY_Complete;
+float PLAY_GameClock;
+float PLAY_RealClock;
+float PLAY_IrisClosure;
+float HUD_PauseFade;
+char FE_TipPage[FE_TIP_PAGE_SIZE];
+int LSET_CurrentSetIndex;
+int LSET_CurrentLevelIndex;
+
+// Waits for the attempt rules: the attempt runs while neither end timer runs and it is not
+// complete.
+bool PLAY_LevelRunning()
+{
+    return !(PLAY_TiltTimer > 0) && !(PLAY_RestartTimer > 0) && !PLAY_Complete;
+}
+
+// Waits for the attempt rules: the end timers and the complete flag of a fresh attempt.
+void PLAY_ResetLevelState()
+{
+    PLAY_TiltTimer = 0;
+    PLAY_RestartTimer = 0;
+    PLAY_Complete = 0;
+}
+
+// Waits for the attempt rules: the mode of play (0 puzzle, 2 menus).
+void PLAY_SetMode(int mode)
+{
+    GameMode = mode;
+    WIN_UpdateRegion(0);
+}
+
+// Waits for the in-game interface: the objectives panel of the level's goals.
+void HUD_BuildObjectives() {}
+
+// Waits for the level sets: no temporary level file is made yet.
+void LSET_DeleteTemp() {}
+
+// Waits for the level sets: no set is current.
+const char16_t* LSET_CurrentSetPath()
+{
+    return u"";
+}
 uint8_t FE_PlayerPagesOpen;
 uint8_t FE_FirstPlayer;
 
