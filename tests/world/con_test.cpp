@@ -310,4 +310,53 @@ TEST_F(ContainerTest, TableKeepsEightAndDeletesInOrder)
     EXPECT_EQ(CON_Containers[2].x, 3.0f);
 }
 
+// Values a level file may hold: zero and huge radii, lengths and widths, coincident points.
+TEST_F(WorldKindsTest, DegenerateValuesKeepBallsAndQuadsFinite)
+{
+    const float huge = 1e6f;
+    CON_Add(0, 0, 0, 0, 0, 0, "RED3");
+    CON_Add(0, 0, 5, 10.7f, 1, 2, "METAL9");
+    CON_Add(huge, -huge, huge, huge, huge, huge, "BLUE2");
+    CON_Add(10, 10, 1e-5f, 1e5f, 0, 0, "RED1");
+    WALL_Add();
+    WALL_AddPoint(0, 0, 0);
+    WALL_AddPoint(0, 0, 0);
+    WALL_AddPoint(5, 5, huge);
+    CWA_Add(0, 0, 0, 0, 0, 0, 0);
+    CWA_Add(0, 0, 10, 0, 1, 100, -3);
+    CWA_Add(5, 5, huge, huge, -huge, huge, huge);
+    CWA_Add(0, 0, 3, 1, 7, 0, 1);
+    DOR_Add(DOR_NORMAL, Vector{ 1, 0, 1 }, Vector{ 1, 0, 1 }, 2, 0, 0, true);
+    DOR_Add(DOR_FORCEFIELD, Vector{ 0, 0, 0 }, Vector{ 0, 0, 0 }, 0, 1, 0, true);
+    DOR_Add(DOR_NORMAL, Vector{ -huge, 0, 0 }, Vector{ huge, 0, 0 }, huge, 0, 0, true);
+    DOR_Add(DOR_FORCEFIELD, Vector{ -10, 0, 0 }, Vector{ 10, 0, 0 }, 0, 0, 0, true);
+    CON_ResetGoals();
+    Ball* balls[] = { PutBall(BALL_TYPE_RED, 0, 0, 2), PutBall(BALL_TYPE_METAL, 1, 1, 0),
+                      PutBall(BALL_TYPE_RED, 10, 10, 1) };
+    TIME_GameSeconds = 0.02f;
+    for (int frame = 0; frame < 5; frame++)
+    {
+        for (Ball* b : balls)
+        {
+            b->previous = b->position;
+            CON_Collide(b);
+            DOR_Collide(b);
+            WALL_Collide(b);
+            CWA_Collide(b);
+            EXPECT_TRUE(std::isfinite(b->position.x) && std::isfinite(b->position.z)) << frame;
+        }
+        ClearQuads();
+        WALL_Draw();
+        CWA_Draw();
+        CON_Draw();
+        DOR_Draw();
+        CON_Count();
+        for (Recorder* r :
+             { env[ENV_CONTAINER], env[ENV_WALL], env[ENV_DOOR], env[ENV_DOORRAILS], sign, digits })
+            for (const Quad& q : r->quads)
+                for (const PNCT_Vect& v : q)
+                    ASSERT_FALSE(std::isnan(v.x) || std::isnan(v.z) || std::isnan(v.u)) << r->name;
+    }
+}
+
 } // namespace
