@@ -63,17 +63,31 @@ static bool LVL_ReadWord(FILE* file, char* word)
     return used > 0;
 }
 
-// A number word in the C locale's form; anything unreadable or not finite is 0.
+// A number word in the C locale's form; anything unreadable or not finite is 0, and the rest is
+// kept within the file's bound.
 static float LVL_ReadFloat(FILE* file)
 {
     char word[LVL_WORD_SIZE];
     if (!LVL_ReadWord(file, word))
         return 0;
     const char* text = word[0] == '+' ? word + 1 : word;
+    const char* end = word + strlen(word);
     float value = 0;
-    auto result = std::from_chars(text, word + strlen(word), value);
-    if (result.ec != std::errc() || !std::isfinite(value))
+    auto result = std::from_chars(text, end, value);
+    if (result.ec == std::errc::result_out_of_range)
+    {
+        // Beyond a float's range (or below its smallest step): its size decides.
+        double wide = 0;
+        if (std::from_chars(text, end, wide).ec != std::errc() || !std::isfinite(wide))
+            return 0;
+        value = fabs(wide) < 1.0 ? 0.0f : (wide < 0 ? -LVL_FILE_NUMBER_LIMIT : LVL_FILE_NUMBER_LIMIT);
+    }
+    else if (result.ec != std::errc() || !std::isfinite(value))
         return 0;
+    if (value > LVL_FILE_NUMBER_LIMIT)
+        return LVL_FILE_NUMBER_LIMIT;
+    if (value < -LVL_FILE_NUMBER_LIMIT)
+        return -LVL_FILE_NUMBER_LIMIT;
     return value;
 }
 
@@ -488,7 +502,7 @@ static int LVL_Saturate(float value)
     return (int)value;
 }
 
-static void LVL_WriteColour(FILE* f, const float* colour)
+void LVL_WriteColour(FILE* f, const float* colour)
 {
     if (!LVL_IsDefaultColour(colour[0], colour[1], colour[2]))
         fprintf(f, "RGB %f %f %f\n", colour[0], colour[1], colour[2]);

@@ -117,6 +117,13 @@ TEST_F(LevelTest, ReaderTagsAndTargets)
               EXPECT_EQ(LVL_Max, 0);
               EXPECT_FLOAT_EQ(LVL_BackColour[1], 0.2f);
           } },
+        { "huge numbers are kept within the file's bound, tiny ones are 0", "BAL 1e30 -1e99 Metal 1e-60\n",
+          [] {
+              ASSERT_EQ(BALL_Count, 1);
+              EXPECT_EQ(BALL_Balls[0].position.x, LVL_FILE_NUMBER_LIMIT);
+              EXPECT_EQ(BALL_Balls[0].position.z, -LVL_FILE_NUMBER_LIMIT);
+              EXPECT_EQ(BALL_Balls[0].radius, 0.0f);
+          } },
         { "a non-finite limit reads as 0", "TIME inf\n", [] { EXPECT_FLOAT_EQ(LVL_TimeLimit, 10); } },
         { "an SCR cut off by the end of the file", "SCR \"RED", [] { EXPECT_STREQ(LVL_Text, "RED"); } },
     };
