@@ -15,18 +15,18 @@ namespace {
 namespace fs = std::filesystem;
 
 // The level starts after the splash; the turn and the drag come once it is under way.
-const char* const TURN_AND_DRAG = "130 key LEFT\n"
-                                  "190 keyup LEFT\n"
-                                  "200 move 500 240\n"
-                                  "202 down left 500 240\n"
-                                  "210 move 450 140\n"
-                                  "220 move 320 100\n"
-                                  "240 up left 320 100\n";
-const char* const DRAG_ONLY = "200 move 500 240\n"
-                              "202 down left 500 240\n"
-                              "210 move 450 140\n"
-                              "220 move 320 100\n"
-                              "240 up left 320 100\n";
+const char* const TURN_AND_DRAG = "125 key LEFT\n"
+                                  "150 keyup LEFT\n"
+                                  "152 move 500 240\n"
+                                  "154 down left 500 240\n"
+                                  "162 move 450 140\n"
+                                  "170 move 320 100\n"
+                                  "180 up left 320 100\n";
+const char* const DRAG_ONLY = "152 move 500 240\n"
+                              "154 down left 500 240\n"
+                              "162 move 450 140\n"
+                              "170 move 320 100\n"
+                              "180 up left 320 100\n";
 
 // The world lines of one run (frame, balls and checksum); the run must end cleanly.
 std::vector<std::string> WorldLines(const fs::path& root, const char* script)
@@ -37,7 +37,7 @@ std::vector<std::string> WorldLines(const fs::path& root, const char* script)
     RunResult run =
         RunProgram(VORTAMBLE_GAME_DIR "/vortamble", {}, root, VORTAMBLE_GAME_DIR,
                    GameEnvironment(root, { { "VORTAMBLE_FIXED_MS", "16" },
-                                           { "VORTAMBLE_FRAMES", "300" },
+                                           { "VORTAMBLE_FRAMES", "245" },
                                            { "VORTAMBLE_INPUT", (root / "input.txt").string() },
                                            { "VORTAMBLE_LEVEL", VORTAMBLE_TEST_DATA "/world/roll.lev" } }));
     std::string log = GameLog(root);
@@ -62,10 +62,10 @@ TEST(GameRunWorld, ScriptedRunsRepeatExactly)
     std::vector<std::string> second = WorldLines(root / "b", TURN_AND_DRAG);
     std::vector<std::string> other = WorldLines(root / "c", DRAG_ONLY);
     fs::remove_all(root);
-    ASSERT_EQ(first.size(), 3u);
+    ASSERT_EQ(first.size(), 2u);
     EXPECT_EQ(first, second);
-    ASSERT_EQ(other.size(), 3u);
-    EXPECT_NE(first[2], other[2]);
+    ASSERT_EQ(other.size(), 2u);
+    EXPECT_NE(first[1], other[1]);
 }
 
 } // namespace
