@@ -446,7 +446,6 @@ void CON_Write(FILE* file)
             text[n] = 0;
             fprintf(file, "SCR \"%s\"\n", text);
         }
-        if (c.colour[0] != CON_GREY || c.colour[1] != CON_GREY || c.colour[2] != CON_GREY)
-            fprintf(file, "RGB %f %f %f\n", c.colour[0], c.colour[1], c.colour[2]);
+        LVL_WriteColour(file, c.colour);
     }
 }

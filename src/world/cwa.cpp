@@ -303,7 +303,6 @@ void CWA_Write(FILE* file)
     {
         const CurvedWall& w = CWA_Walls[i];
         fprintf(file, "CWA %f %f %f %f %f %f %f\n", w.x, w.z, w.radius, w.width, w.gap, w.rot, w.speed);
-        if (w.colour[0] != CWA_GREY || w.colour[1] != CWA_GREY || w.colour[2] != CWA_GREY)
-            fprintf(file, "RGB %f %f %f\n", w.colour[0], w.colour[1], w.colour[2]);
+        LVL_WriteColour(file, w.colour);
     }
 }

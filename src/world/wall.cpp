@@ -285,7 +285,6 @@ void WALL_Write(FILE* file)
         fprintf(file, "WAL\n");
         for (int j = 0; j < w.pointCount; j++)
             fprintf(file, "WPT %f %f %f\n", w.points[j].x, w.points[j].z, w.points[j].radius);
-        if (w.colour[0] != WALL_GREY || w.colour[1] != WALL_GREY || w.colour[2] != WALL_GREY)
-            fprintf(file, "RGB %f %f %f\n", w.colour[0], w.colour[1], w.colour[2]);
+        LVL_WriteColour(file, w.colour);
     }
 }

@@ -89,6 +89,18 @@ static const char* const WORLD_IDS[] = {
     "SND_CONCOMPLETE",
     "SND_UFOV1",
     "SND_UFOV2",
+    // Containers, walls and doors: the sign and its digits, the shadow, the force field's arrow,
+    // the editor's marker and their sounds.
+    "MTL_SIGN",
+    "MTL_SIGNNOS",
+    "MTL_SHADOW",
+    "MTL_FORCEARROW",
+    "MTL_EDMARK",
+    "SND_CONONEIN",
+    "SND_CONONEOUT",
+    "SND_CONUNCOMPLETE",
+    "SND_FORCEON",
+    "SND_FORCEOFF",
 };
 
 TEST(ContentIds, World)
@@ -159,6 +171,25 @@ TEST(ContentIds, EnvironmentMaterialsAndTextures)
     IMG_Free(&image);
     ASSERT_TRUE(DecodeEntry("TEX_E01_WALL", &image));
     EXPECT_FALSE(image.hasAlpha);
+    IMG_Free(&image);
+}
+
+// The digit strip holds 16 square cells side by side; the shadow is darkest at its centre,
+// which is all a wall segment's shadow samples.
+TEST(ContentIds, SignDigitsAndShadowLayout)
+{
+    ASSERT_TRUE(CONTENT_OpenArchive());
+    IMG_Image image;
+    ASSERT_TRUE(DecodeEntry("TEX_SIGNNOS", &image));
+    EXPECT_EQ(image.width, 16 * image.height);
+    IMG_Free(&image);
+    ASSERT_TRUE(DecodeEntry("TEX_SHADOW", &image));
+    ASSERT_TRUE(image.hasAlpha);
+    auto alpha = [&](int x, int y) { return image.rgba[((size_t)y * image.width + x) * 4 + 3]; };
+    const int c = image.width / 2;
+    EXPECT_GT(alpha(c, c), 0);
+    EXPECT_GE(alpha(c, c), alpha(c / 2, c));
+    EXPECT_EQ(alpha(0, 0), 0);
     IMG_Free(&image);
 }
 
