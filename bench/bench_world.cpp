@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "core/cfg.h"
 #include "core/mem.h"
@@ -20,14 +21,42 @@
 #include "process/proc.h"
 #include "world/above.h"
 #include "world/ball.h"
+#include "world/con.h"
+#include "world/cwa.h"
+#include "world/dor.h"
 #include "world/env.h"
 #include "world/lvl.h"
 #include "world/lvl_frame.h"
+#include "world/wall.h"
 
 namespace {
 
 Ball Heaps[BALL_CAPACITY];
 int HeapCount;
+
+// Full tables of the fixed and moving obstacles above the heaps: 8 containers, 30 walls of 30
+// points, 20 curved walls and 20 doors, half of them force fields.
+void AddObstacles()
+{
+    for (int i = 0; i < CON_CAPACITY; i++)
+        CON_Add(-42.0f + 12.0f * (float)i, 40.0f, 4.0f, 8.0f, 3.14159265f, 0.2f * (float)(i % 2), "RED3");
+    for (int w = 0; w < WALL_CAPACITY; w++)
+    {
+        WALL_Add();
+        for (int p = 0; p < WALL_MAX_POINTS; p++)
+            WALL_AddPoint(-40.0f + 2.75f * (float)p, -14.0f + 1.6f * (float)w + 0.4f * (float)(p % 2),
+                          0.4f + 0.1f * (float)(p % 3));
+    }
+    for (int i = 0; i < CWA_CAPACITY; i++)
+        CWA_Add(-38.0f + 8.0f * (float)(i % 10), 48.0f - 8.0f * (float)(i / 10) - 14.0f, 3.0f, 0.5f, 1.0f,
+                0.3f * (float)i, 0.5f);
+    for (int i = 0; i < DOR_CAPACITY; i++)
+    {
+        float x = -40.0f + 4.0f * (float)i;
+        DOR_Add(i % 2 ? DOR_FORCEFIELD : DOR_NORMAL, Vector{ x, 0.0f, -20.0f },
+                Vector{ x + 3.0f, 0.0f, -20.0f }, 0.5f, 1.0f, 1.0f, i % 4 < 2);
+    }
+}
 
 // The device, the ball materials and 100 balls in four heaps against the arena's lower edge.
 void SetUpWorld(std::unique_ptr<GPU_FakeRecord>& record)
@@ -51,10 +80,18 @@ void SetUpWorld(std::unique_ptr<GPU_FakeRecord>& record)
     RS_Reset();
     MTL_Init();
     PROC_InitLists();
-    const char* const ids[] = { "MTL_BALLS", "MTL_BALLGLOW", "MTL_BALLELEC", "MTL_BLACKHOLE" };
+    const char* const ids[] = { "MTL_BALLS",   "MTL_BALLGLOW",   "MTL_BALLELEC", "MTL_BLACKHOLE", "MTL_SIGN",
+                                "MTL_SIGNNOS", "MTL_FORCEARROW", "MTL_SHADOW",   "MTL_EDMARK" };
     for (const char* id : ids)
         MTL_Load_MEM(id, MEM_StrDup("#MRM(QUAD_PNCT) #ORDER(BALLS) #BLEND(BLEND_ALPHA)"));
+    for (const char* name : ENV_MaterialNames)
+    {
+        std::string id = std::string("MTL_E00_") + name;
+        MTL_Load_MEM(id.c_str(), MEM_StrDup("#MRM(QUAD_PNCT) #ORDER(WALL) #BLEND(BLEND_ALPHA)"));
+    }
     MTL_ParseAll();
+    for (int i = 0; i < ENV_MATERIALS; i++)
+        ENV_Materials[i] = ENV_QuadMaterial((std::string("MTL_E00_") + ENV_MaterialNames[i]).c_str());
     LVL_MtlBalls = ENV_QuadMaterial("MTL_BALLS");
     LVL_MtlBallGlow = ENV_QuadMaterial("MTL_BALLGLOW");
     LVL_MtlBallElec = ENV_QuadMaterial("MTL_BALLELEC");
@@ -70,7 +107,7 @@ void SetUpWorld(std::unique_ptr<GPU_FakeRecord>& record)
 
     const int types[] = { BALL_TYPE_METAL,  BALL_TYPE_RED,    BALL_TYPE_GREEN, BALL_TYPE_BLUE,
                           BALL_TYPE_YELLOW, BALL_TYPE_MAGNET, BALL_TYPE_METAL, BALL_TYPE_BUBBLE,
-                          BALL_TYPE_HOVER,  BALL_TYPE_STOP,   BALL_TYPE_METAL, BALL_TYPE_CRYSTAL };
+                          BALL_TYPE_HOVER,  BALL_TYPE_STOP,   BALL_TYPE_METAL, BALL_TYPE_ICE };
     BALL_Count = 0;
     for (int i = 0; i < BALL_CAPACITY; i++)
     {
@@ -79,6 +116,8 @@ void SetUpWorld(std::unique_ptr<GPU_FakeRecord>& record)
         float z = -45.0f + 3.9f * (float)(k / 5);
         BALL_Add(types[i % 12], x, z, 2.0f, i % 6 == 5);
     }
+    AddObstacles();
+    CON_ResetGoals();
     // Settle the heaps, then keep them as every iteration's start.
     for (int f = 0; f < 60; f++)
     {
