@@ -4,16 +4,6 @@
 
 struct DetailTest : KindsTest
 {
-    // A texture slot filled by hand: a name and the source image's size.
-    static int Texture(int slot, const char* name, float width, float height, bool alpha = false)
-    {
-        TEX_SetSlotName(slot, name);
-        TEX_Slots[slot].width = width;
-        TEX_Slots[slot].height = height;
-        TEX_Slots[slot].hasAlpha = alpha;
-        return slot;
-    }
-
     // One detail pass; the frame the single detail showed, read from its texture coordinates.
     static int Frame(const Detail& d)
     {

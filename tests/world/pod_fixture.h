@@ -204,5 +204,15 @@ struct KindsTest : GfxTest
     static uint8_t Green(uint32_t c) { return (uint8_t)(c >> 8); }
     static uint8_t Blue(uint32_t c) { return (uint8_t)c; }
 
+    // A texture slot filled by hand: a name and the source image's size.
+    static int Texture(int slot, const char* name, float width, float height, bool alpha = false)
+    {
+        TEX_SetSlotName(slot, name);
+        TEX_Slots[slot].width = width;
+        TEX_Slots[slot].height = height;
+        TEX_Slots[slot].hasAlpha = alpha;
+        return slot;
+    }
+
     static Vector Floor(float heading) { return Vector{ sinf(heading), 0.0f, cosf(heading) }; }
 };
