@@ -128,15 +128,17 @@ bool CWA_Collide(Ball* ball)
         if (!(outer > (fabsf(d.x) + fabsf(d.z)) * 0.5f))
             continue;
         const float dist = VEC_NormaliseGetLength(&d);
-        const Vector n = dist > 0.0f ? d : Vector{ 1.0f, 0.0f, 0.0f };
+        const float qx = ball->previous.x - w.x, qz = ball->previous.z - w.z;
+        const bool inside = qx * qx + qz * qz < w.radius * w.radius;
+        // At the centre either push goes along +x: inward pushes move against n.
+        const Vector n = dist > 0.0f ? d : Vector{ inside ? -1.0f : 1.0f, 0.0f, 0.0f };
         if (w.gap != 0.0f && AngleFromRot(w, n) < w.gap)
         {
             hit |= GapEnds(ball, w);
             continue;
         }
-        const float qx = ball->previous.x - w.x, qz = ball->previous.z - w.z;
         float push = 0.0f;
-        if (qx * qx + qz * qz < w.radius * w.radius)
+        if (inside)
         {
             if (dist > inner)
                 push = dist - inner;

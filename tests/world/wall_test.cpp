@@ -155,6 +155,10 @@ TEST_F(WallTest, CurvedWallOpeningEndsStopABallAndTheCentreStaysFinite)
     EXPECT_TRUE(CWA_Collide(&b));
     EXPECT_NEAR(b.position.x, 2.5f, 1e-4f);
     EXPECT_EQ(b.position.z, 0.0f);
+    // One that was inside but is too big for the hole goes along +x as well.
+    b = Resting(0.0f, 0.0f, 2.0f);
+    EXPECT_TRUE(CWA_Collide(&b));
+    EXPECT_NEAR(b.position.x, 1.5f, 1e-4f);
 }
 
 TEST_F(WallTest, CurvedWallsTurnInPlayAndWrap)
