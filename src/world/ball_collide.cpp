@@ -136,18 +136,21 @@ void BALL_Collide(Ball* a, float scale, bool probe)
     int ia = -1;
     if (a >= BALL_Balls && a < BALL_Balls + BALL_CAPACITY)
         ia = (int)(a - BALL_Balls);
-    bool useTable = !probe && ia >= 0;
+    float* row = !probe && ia >= 0 ? PairRetestTable[ia] : nullptr;
+    const float seconds = TIME_GameSeconds;
+    const int count = BALL_Count;
 
-    for (int ib = 0; ib < BALL_Count; ib++)
+    for (int ib = 0; ib < count; ib++)
     {
         if (ib == ia)
             continue;
         Ball* b = &BALL_Balls[ib];
-        float* retest = useTable ? &PairRetestTable[ia][ib] : nullptr;
+        float* retest = row ? &row[ib] : nullptr;
         if (retest)
         {
-            *retest -= TIME_GameSeconds;
-            if (!(*retest < 0.0f))
+            float wait = *retest - seconds;
+            *retest = wait;
+            if (!(wait < 0.0f))
                 continue;
         }
         float touch = (a->radius + b->radius) * scale;
