@@ -248,4 +248,14 @@ TEST_F(LevelTest, SolvedLinkHoldsTouchingDistance)
     EXPECT_FLOAT_EQ(q->position.x, 3);
 }
 
+TEST_F(LevelTest, PlacementProbeFitsOnlyWhereNothingPushesIt)
+{
+    Load("WAL\nWPT -10 20 2\nWPT 10 20 2\nEND\n");
+    const Vector free = VEC_Make(0, 0, 0), edge = VEC_Make(56, 0, 0), wall = VEC_Make(0, 0, 21);
+    EXPECT_TRUE(BALL_CanPlace(&free, 2, false));
+    EXPECT_FALSE(BALL_CanPlace(&edge, 2, false)) << "over the arena's edge";
+    EXPECT_FALSE(BALL_CanPlace(&wall, 2, true)) << "on a wall";
+    EXPECT_EQ(BALL_Count, 0) << "the probe is not in the table";
+}
+
 } // namespace
