@@ -474,9 +474,12 @@ void LVL_LoadByName(const char16_t* name, const char16_t* customFolder)
     }
     LVL_CopyName(LVL_Name, name);
     LVL_CopyName(LVL_CustomFolder, customFolder);
+    // Without a current level set there is no folder to read from (an empty one would mean the
+    // current folder).
     char16_t path[APP_PATH_MAX];
-    bool fits =
-        customFolder[0] ? LVL_CustomPath(path, name) : LVL_FilePath(path, LSET_CurrentSetPath(), name);
+    const char16_t* setFolder = LSET_CurrentSetPath();
+    bool fits = customFolder[0] ? LVL_CustomPath(path, name)
+                                : setFolder && setFolder[0] && LVL_FilePath(path, setFolder, name);
     LVL_Load(fits ? path : nullptr);
 }
 
