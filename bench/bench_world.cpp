@@ -1,6 +1,7 @@
-// The world step over 100 balls of mixed types lying in touching heaps, on the recording device
-// (nothing is rasterised): one whole frame at the game-time cap (10 sub-steps), and the sub-step
-// pass alone at its limit of 20.
+// The world step over a full level on the recording device (nothing is rasterised): 100 balls,
+// the members of 5 shapes among them and the rest of mixed types lying in touching heaps, with
+// full tables of every other kind; one whole frame at the game-time cap (10 sub-steps, the floor
+// details drawn first as the frame does), and the sub-step pass alone at its limit of 20.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -21,18 +22,43 @@
 #include "process/proc.h"
 #include "world/above.h"
 #include "world/ball.h"
+#include "world/blast.h"
 #include "world/con.h"
 #include "world/cwa.h"
 #include "world/dor.h"
+#include "world/dtl.h"
 #include "world/env.h"
 #include "world/lvl.h"
 #include "world/lvl_frame.h"
+#include "world/met.h"
+#include "world/pod.h"
+#include "world/sha.h"
 #include "world/wall.h"
 
 namespace {
 
 Ball Heaps[BALL_CAPACITY];
 int HeapCount;
+BlastMark Marks[BLAST_MAX_MARKS];
+
+// The floor kinds: 5 shapes (41 member balls), 50 details, 5 pods (holding their fire, as the
+// table is full), 5 meters that never burst and 20 blast marks.
+int AddFloorKinds()
+{
+    const int shapes[] = { SHA_TYPE_CROSS, SHA_TYPE_LSHAPE, SHA_TYPE_LINE, SHA_TYPE_TSHAPE, SHA_TYPE_CROSS };
+    for (int i = 0; i < SHA_MAX_SHAPES; i++)
+        SHA_Add(shapes[i], -36.0f + 18.0f * (float)i, 10.0f, 2.0f, 0.3f * (float)i, i == 4 ? 1.0f : 0.0f);
+    for (int i = 0; i < DTL_MAX_DETAILS; i++)
+        DTL_Add("TEX_D_ARROW01", -45.0f + 9.0f * (float)(i % 10), -45.0f + 18.0f * (float)(i / 10), 4.0f,
+                4.0f, 0.0f, 0.5f);
+    for (int i = 0; i < POD_MAX_PODS; i++)
+        POD_Add(i, -40.0f + 20.0f * (float)i, 25.0f, 4.0f, 0.0f, 1.0f, 1.0f, 0);
+    for (int i = 0; i < MET_MAX_METERS; i++)
+        MET_Add(-40.0f + 20.0f * (float)i, 32.0f, 3.0f, 3.2f);
+    for (int i = 0; i < BLAST_MAX_MARKS; i++)
+        BLAST_Add(Vector{ -45.0f + 4.5f * (float)i, 0.0f, 0.0f }, 15.0f);
+    return BALL_Count;
+}
 
 // Full tables of the fixed and moving obstacles above the heaps: 8 containers, 30 walls of 30
 // points, 20 curved walls and 20 doors, half of them force fields.
@@ -109,7 +135,10 @@ void SetUpWorld(std::unique_ptr<GPU_FakeRecord>& record)
                           BALL_TYPE_YELLOW, BALL_TYPE_MAGNET, BALL_TYPE_METAL, BALL_TYPE_BUBBLE,
                           BALL_TYPE_HOVER,  BALL_TYPE_STOP,   BALL_TYPE_METAL, BALL_TYPE_ICE };
     BALL_Count = 0;
-    for (int i = 0; i < BALL_CAPACITY; i++)
+    SHA_BuildLinks();
+    POD_CountTypes();
+    const int members = AddFloorKinds();
+    for (int i = 0; i < BALL_CAPACITY - members; i++)
     {
         int heap = i / 25, k = i % 25;
         float x = -30.0f + 20.0f * (float)heap + 3.9f * (float)(k % 5);
@@ -128,12 +157,17 @@ void SetUpWorld(std::unique_ptr<GPU_FakeRecord>& record)
     }
     memcpy(Heaps, BALL_Balls, sizeof Heaps);
     HeapCount = BALL_Count;
+    memcpy(Marks, BLAST_Marks, sizeof Marks);
 }
 
 void TearDownWorld()
 {
     PROC_DestroyAll();
     BALL_Count = 0;
+    SHA_Count = 0;
+    DTL_Count = 0;
+    POD_Count = 0;
+    MET_Count = 0;
     MTL_DiscardAll();
     DEV_Device->EndScene();
     DEV_Device = nullptr;
@@ -148,8 +182,10 @@ void BM_WorldFrameAtCap(benchmark::State& state)
     {
         memcpy(BALL_Balls, Heaps, sizeof Heaps);
         BALL_Count = HeapCount;
+        memcpy(BLAST_Marks, Marks, sizeof Marks);
         MEM_F_Reset();
         TIME_FrameSeconds = TIME_GameSeconds = 0.05f;
+        DTL_Draw();
         LVL_Frame();
         MTL_DiscardAll();
     }
