@@ -101,6 +101,27 @@ static const char* const WORLD_IDS[] = {
     "SND_CONUNCOMPLETE",
     "SND_FORCEON",
     "SND_FORCEOFF",
+    // Pods, tilt meters, blast marks and floor details: their materials, the error texture and
+    // the editor's default detail beside a few others, the launch effect and the sounds.
+    "MTL_POD",
+    "MTL_PODMASK",
+    "MTL_PODTURRET",
+    "MTL_METERN",
+    "MTL_METERD",
+    "MTL_METERF",
+    "MTL_BALLGLOWTOP",
+    "MTL_BLASTMARK",
+    "TEX_D_ERROR",
+    "TEX_D_ARROW01",
+    "TEX_D_STAR01",
+    "TEX_D_GRATE01",
+    "TEX_D_HAZARD01",
+    "TEX_D_BEACON01",
+    "PFX_PODLAUNCH",
+    "SND_PODALARM",
+    "SND_PODMECH",
+    "SND_PODPOP",
+    "SND_METERALARM",
 };
 
 TEST(ContentIds, World)
@@ -190,6 +211,23 @@ TEST(ContentIds, SignDigitsAndShadowLayout)
     EXPECT_GT(alpha(c, c), 0);
     EXPECT_GE(alpha(c, c), alpha(c / 2, c));
     EXPECT_EQ(alpha(0, 0), 0);
+    IMG_Free(&image);
+}
+
+// An animated detail stacks square frames top to bottom; the scorch is subtracted from the floor,
+// so it is black wherever nothing burnt, its corners included.
+TEST(ContentIds, DetailFramesAndScorchLayout)
+{
+    ASSERT_TRUE(CONTENT_OpenArchive());
+    IMG_Image image;
+    ASSERT_TRUE(DecodeEntry("TEX_D_BEACON01", &image));
+    EXPECT_EQ(image.height, 4 * image.width);
+    IMG_Free(&image);
+    ASSERT_TRUE(DecodeEntry("TEX_BLASTMARK", &image));
+    const uint8_t* corner = &image.rgba[0];
+    const uint8_t* centre = &image.rgba[((size_t)(image.height / 2) * image.width + image.width / 2) * 4];
+    EXPECT_EQ(corner[0] + corner[1] + corner[2], 0);
+    EXPECT_GT(centre[0], 100);
     IMG_Free(&image);
 }
 
