@@ -252,8 +252,8 @@ TEST_F(LevelTest, LoadByNameChoosesTheFolder)
     EXPECT_EQ(std::u16string(LVL_Name), u"mine");
     EXPECT_EQ(std::u16string(LVL_CustomFolder), u"EDITOR");
 
-    // Without a custom folder the level comes from the current level set's folder, which the
-    // stand-in of the level sets leaves empty: no such file.
+    // Without a custom folder the level comes from the current level set's folder; with no set
+    // (the level sets' stand-in has none) nothing is read.
     LVL_LoadByName(u"mine", u"");
     EXPECT_EQ(BALL_Count, 0);
     EXPECT_EQ(std::u16string(LVL_CustomFolder), u"");
