@@ -313,3 +313,41 @@ TEST_F(PodTest, PlacementProbeFitsOnlyWhereNothingMovesItAndNudgesBalls)
     EXPECT_TRUE(BALL_CanPlace(&mouth, 1.5f * 1.4f, true));
     EXPECT_FALSE(BALL_CanPlace(&mouth, 1.5f * 1.4f, false));
 }
+
+// In its blink's hidden phase the selected pod, meter or shape plate is not drawn; the others are.
+TEST_F(PodTest, TheSelectedObjectsBlinkOut)
+{
+    Material* body = Quads("MTL_POD", "POD");
+    Material* face = Quads("MTL_METERF", "JOINTS");
+    Material* plate = Quads("MTL_E00_LINE5", "SHADOW");
+    ENV_Materials[ENV_LINE5] = plate;
+    POD_Add(0, -20, 0, 4, 0, 0, 1, 0);
+    POD_Add(0, 20, 0, 4, 0, 0, 1, 0);
+    MET_Add(-20, 30, 5, 0.5f);
+    MET_Add(20, 30, 5, 0.5f);
+    ASSERT_NE(SHA_Add(SHA_TYPE_LINE, -20, -30, 2, 0, 0), nullptr);
+    ASSERT_NE(SHA_Add(SHA_TYPE_LINE, 20, -30, 2, 0, 0), nullptr);
+    ED_Active = 1;
+    ED_BlinkHidden = 1;
+    ED_Selection.pod = 1;
+    ED_Selection.meter = 0;
+    ED_Selection.shape = 1;
+    POD_Draw();
+    MET_Draw();
+    SHA_Update();
+    std::vector<PNCT_Vect> pods = Corners(body), meters = Corners(face), plates = Corners(plate);
+    ASSERT_EQ(pods.size(), 4u);
+    EXPECT_LT(pods[0].x, 0.0f) << "pod 0 is drawn, pod 1 is not";
+    ASSERT_EQ(meters.size(), 4u);
+    EXPECT_GT(meters[0].x, 0.0f) << "meter 1 is drawn, meter 0 is not";
+    ASSERT_EQ(plates.size(), 4u);
+    EXPECT_LT(plates[0].x, 0.0f) << "shape 0's plate is drawn, shape 1's is not";
+    EndFrame();
+    ED_BlinkHidden = 0;
+    POD_Draw();
+    MET_Draw();
+    SHA_Update();
+    EXPECT_EQ(QuadCount(body), 2);
+    EXPECT_EQ(QuadCount(face), 2);
+    EXPECT_EQ(QuadCount(plate), 2);
+}
