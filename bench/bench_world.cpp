@@ -133,7 +133,7 @@ void SetUpWorld(std::unique_ptr<GPU_FakeRecord>& record)
 
     const int types[] = { BALL_TYPE_METAL,  BALL_TYPE_RED,    BALL_TYPE_GREEN, BALL_TYPE_BLUE,
                           BALL_TYPE_YELLOW, BALL_TYPE_MAGNET, BALL_TYPE_METAL, BALL_TYPE_BUBBLE,
-                          BALL_TYPE_HOVER,  BALL_TYPE_STOP,   BALL_TYPE_METAL, BALL_TYPE_ICE };
+                          BALL_TYPE_HOVER,  BALL_TYPE_STOP,   BALL_TYPE_METAL, BALL_TYPE_BOUNCE };
     BALL_Count = 0;
     SHA_BuildLinks();
     POD_CountTypes();
