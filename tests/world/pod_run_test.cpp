@@ -15,10 +15,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The level is under way by frame 130 and logs its first world line at frame 190; holding the key
-// for about half a second after that turns gravity well past the meter's limit of 0.5 radians.
-const char* const TURN = "200 key LEFT\n"
-                         "235 keyup LEFT\n";
+// At 40 ms a frame the level is under way by frame 55 and logs its first world line at frame 115;
+// holding the key for about half a second after that turns gravity well past the meter's limit of
+// 0.5 radians. The blocked pod bursts 3 game seconds after its first launch fell due (0.3 s).
+const char* const TURN = "120 key LEFT\n"
+                         "132 keyup LEFT\n";
 
 struct WorldRun
 {
@@ -32,8 +33,8 @@ WorldRun PlayAll(const fs::path& root, const std::string& screenshot = std::stri
     fs::create_directories(root);
     std::ofstream(root / "input.txt") << TURN;
     std::vector<std::pair<std::string, std::string>> extra = {
-        { "VORTAMBLE_FIXED_MS", "16" },
-        { "VORTAMBLE_FRAMES", "440" },
+        { "VORTAMBLE_FIXED_MS", "40" },
+        { "VORTAMBLE_FRAMES", "200" },
         { "VORTAMBLE_INPUT", (root / "input.txt").string() },
         { "VORTAMBLE_LEVEL", VORTAMBLE_TEST_DATA "/world/all.lev" },
         // No sound device: when every copy of a sample is sounding, the next play picks the copy
@@ -44,7 +45,7 @@ WorldRun PlayAll(const fs::path& root, const std::string& screenshot = std::stri
     if (!screenshot.empty())
     {
         extra.push_back({ "VORTAMBLE_SCREENSHOT", screenshot });
-        extra.push_back({ "VORTAMBLE_SCREENSHOT_FRAME", "140" });
+        extra.push_back({ "VORTAMBLE_SCREENSHOT_FRAME", "70" });
     }
     RunResult run = RunProgram(VORTAMBLE_GAME_DIR "/vortamble", {}, root, VORTAMBLE_GAME_DIR,
                                GameEnvironment(root, extra));
@@ -76,13 +77,14 @@ TEST(GameRunWorld, EveryKindPlaysTheSameTwiceAndPodAndMeterBurst)
     WorldRun first = PlayAll(root / "a", shot.string());
     WorldRun second = PlayAll(root / "b");
     EXPECT_EQ(first.log.find("FATAL"), std::string::npos) << first.log;
-    ASSERT_GE(first.lines.size(), 4u) << first.log;
+    ASSERT_EQ(first.lines.size(), 2u) << first.log;
     EXPECT_EQ(first.lines, second.lines);
     EXPECT_EQ(Field(first.lines.front(), "pods"), 3) << first.lines.front();
     EXPECT_EQ(Field(first.lines.front(), "meters"), 1) << first.lines.front();
     EXPECT_EQ(Field(first.lines.back(), "pods"), 2) << first.lines.back();
     EXPECT_EQ(Field(first.lines.back(), "meters"), 0) << first.lines.back();
-    EXPECT_GT(Field(first.lines.back(), "balls"), Field(first.lines.front(), "balls")) << "the pods launched";
+    // The level holds 5 free balls and 14 shape members; the rest came from the pods.
+    EXPECT_GT(Field(first.lines.front(), "balls"), 19) << "the pods launched";
     EXPECT_GT(fs::file_size(shot), 1000u);
     fs::remove_all(root);
 }
