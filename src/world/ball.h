@@ -141,10 +141,65 @@ void ClampLength(Vector* v, float maximum);
 void BALL_Integrate();
 void BALL_Separate(Ball* ball);
 bool BALL_CanPlace(const Vector* point, float radius, bool skipPods);
-bool BALL_HitCapsule(Ball* ball, float x0, float z0, float r0, float x1, float z1, float r1);
-bool BALL_TestCapsule(const Ball* ball, float x0, float z0, float r0, float x1, float z1, float r1);
-bool BALL_HitPost(Ball* ball, const Vector* centre, float r);
-bool BALL_TestPost(const Ball* ball, const Vector* centre, float r);
+// The exact tests, after the quick ones below passed.
+bool BALL_HitCapsuleExact(Ball* ball, float x0, float z0, float r0, float x1, float z1, float r1);
+bool BALL_TestCapsuleExact(const Ball* ball, float x0, float z0, float r0, float x1, float z1, float r1);
+bool BALL_PostExact(Ball* ball, const Vector* centre, float R, bool push);
+
+// Segments and posts are tested by the hundred per ball and sub-step, so their quick rejections
+// are made here, where the callers inline them.
+
+// A point clearly before the start or beyond the end of a segment along its axis, found without
+// a square root. The margins are far wider than the rounding of the exact test, so every case
+// near the ends is left to it and no result changes.
+inline bool BALL_OutsideSpan(const Vector& p, float x0, float z0, float x1, float z1)
+{
+    float ax = x1 - x0, az = z1 - z0;
+    float dx = p.x - x0, dz = p.z - z0;
+    float along = dx * ax + dz * az; // the position along the axis times its length
+    float length2 = ax * ax + az * az;
+    float margin =
+        1e-4f * (__builtin_fabsf(dx) + __builtin_fabsf(dz)) * (__builtin_fabsf(ax) + __builtin_fabsf(az));
+    return along < -margin || along > length2 + 1e-4f * length2 + margin;
+}
+
+inline bool BALL_HitCapsule(Ball* ball, float x0, float z0, float r0, float x1, float z1, float r1)
+{
+    if (!ball || BALL_OutsideSpan(ball->position, x0, z0, x1, z1))
+        return false;
+    return BALL_HitCapsuleExact(ball, x0, z0, r0, x1, z1, r1);
+}
+
+// The tested span lies within the segment unless an end radius is negative.
+inline bool BALL_TestCapsule(const Ball* ball, float x0, float z0, float r0, float x1, float z1, float r1)
+{
+    if (!ball || (r0 >= 0 && r1 >= 0 && BALL_OutsideSpan(ball->position, x0, z0, x1, z1)))
+        return false;
+    return BALL_TestCapsuleExact(ball, x0, z0, r0, x1, z1, r1);
+}
+
+// The cheap estimate (|dx| + |dz|) / 2 never exceeds the true distance.
+inline bool BALL_HitPost(Ball* ball, const Vector* centre, float r)
+{
+    if (!ball || !centre)
+        return false;
+    float R = ball->radius + r;
+    float dx = ball->position.x - centre->x, dz = ball->position.z - centre->z;
+    if (!((__builtin_fabsf(dz) + __builtin_fabsf(dx)) / 2 < R))
+        return false;
+    return BALL_PostExact(ball, centre, R, true);
+}
+
+inline bool BALL_TestPost(const Ball* ball, const Vector* centre, float r)
+{
+    if (!ball || !centre)
+        return false;
+    float R = ball->radius + r;
+    float dx = ball->position.x - centre->x, dz = ball->position.z - centre->z;
+    if (!((__builtin_fabsf(dz) + __builtin_fabsf(dx)) / 2 < R))
+        return false;
+    return BALL_PostExact(const_cast<Ball*>(ball), centre, R, false);
+}
 
 // ---- Interactions, arena edge, processes (ball_collide.cpp, lvl_frame.cpp, ball_proc.cpp) ----
 

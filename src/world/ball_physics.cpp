@@ -183,14 +183,14 @@ static void BALL_ToLocal(const CapsuleFrame& f, const Vector& p, float* x, float
 
 /*
 =====================
-BALL_HitCapsule
+BALL_HitCapsuleExact
 
 The side a ball is kept on is the side its previous position lay on, so a fast ball cannot slip
 through a thin wall within one step. A segment too short to have an axis touches nothing; its
 ends are posts.
 =====================
 */
-bool BALL_HitCapsule(Ball* ball, float x0, float z0, float r0, float x1, float z1, float r1)
+bool BALL_HitCapsuleExact(Ball* ball, float x0, float z0, float r0, float x1, float z1, float r1)
 {
     CapsuleFrame f;
     if (!ball || !BALL_CapsuleFrame(&f, x0, z0, x1, z1))
@@ -218,7 +218,7 @@ bool BALL_HitCapsule(Ball* ball, float x0, float z0, float r0, float x1, float z
     return true;
 }
 
-bool BALL_TestCapsule(const Ball* ball, float x0, float z0, float r0, float x1, float z1, float r1)
+bool BALL_TestCapsuleExact(const Ball* ball, float x0, float z0, float r0, float x1, float z1, float r1)
 {
     CapsuleFrame f;
     if (!ball || !BALL_CapsuleFrame(&f, x0, z0, x1, z1))
@@ -232,38 +232,32 @@ bool BALL_TestCapsule(const Ball* ball, float x0, float z0, float r0, float x1, 
     return px > 0 ? x < R : x > -R;
 }
 
+// Clearly farther than R (R is positive once the estimate passed): the squared distance decides
+// without a square root, with a margin wider than the rounding of the exact test.
+static bool BALL_ClearOfPost(const Vector& d, float R)
+{
+    return d.x * d.x + d.y * d.y + d.z * d.z > R * R * 1.0001f;
+}
+
 /*
 =====================
-BALL_HitPost
+BALL_PostExact
 
-The cheap estimate never exceeds the true distance, so it only rules out posts that are far. A
-ball centred on the post leaves along +x.
+A ball centred on the post leaves along +x.
 =====================
 */
-bool BALL_HitPost(Ball* ball, const Vector* centre, float r)
+bool BALL_PostExact(Ball* ball, const Vector* centre, float R, bool push)
 {
-    if (!ball || !centre)
-        return false;
     Vector d = VEC_Sub(ball->position, *centre);
-    float R = ball->radius + r;
-    if (!((fabsf(d.z) + fabsf(d.x)) / 2 < R))
+    if (BALL_ClearOfPost(d, R))
         return false;
     float dist = VEC_Length(&d);
     if (!(dist < R))
         return false;
-    Vector n = dist > 0 ? VEC_Scale(d, 1.0f / dist) : VEC_Make(1, 0, 0);
-    ball->position = VEC_Add(*centre, VEC_Scale(n, R));
+    if (push)
+    {
+        Vector n = dist > 0 ? VEC_Scale(d, 1.0f / dist) : VEC_Make(1, 0, 0);
+        ball->position = VEC_Add(*centre, VEC_Scale(n, R));
+    }
     return true;
-}
-
-bool BALL_TestPost(const Ball* ball, const Vector* centre, float r)
-{
-    if (!ball || !centre)
-        return false;
-    Vector d = VEC_Sub(ball->position, *centre);
-    float R = ball->radius + r;
-    if (!((fabsf(d.z) + fabsf(d.x)) / 2 < R))
-        return false;
-    float dist = VEC_Length(&d);
-    return dist < R;
 }
