@@ -351,3 +351,26 @@ TEST_F(PodTest, TheSelectedObjectsBlinkOut)
     EXPECT_EQ(QuadCount(face), 2);
     EXPECT_EQ(QuadCount(plate), 2);
 }
+
+// The queued balls keep their own drawing records from frame to frame: a red ball waiting in a pod
+// pulses as a free red ball does, even while the red cluster counts and free red balls flash.
+TEST_F(PodTest, QueuedBallsPulseNormallyWhileTheirColourCounts)
+{
+    Material* glow = Quads("MTL_BALLGLOW");
+    LVL_MtlBallGlow = glow;
+    POD_Add(POD_TypeByName("Red"), 0, 0, 4, 0, 0, 10.0f, 0);
+    BALL_Types[BALL_TYPE_RED].clusterTimer = 0.5f;
+    BALL_ClusterTick = 0;
+    float phase = POD_Pods[0].queueBalls[0].glowPhase;
+    for (int n = 0; n < 20; n++)
+    {
+        POD_Draw();
+        EXPECT_EQ(QuadCount(glow), 3) << "one glow for each queued ball, every frame";
+        EndFrame();
+        float next = POD_Pods[0].queueBalls[0].glowPhase;
+        EXPECT_NEAR(next - phase, 3.5f * TIME_GameSeconds, 1e-4f);
+        phase = next;
+    }
+    EXPECT_EQ(BALL_ClusterTick, 0);
+    BALL_Types[BALL_TYPE_RED].clusterTimer = 0.0f;
+}
