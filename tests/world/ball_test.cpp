@@ -135,6 +135,43 @@ TEST_F(LevelTest, CapsuleTestSpanLeavesOutHalfOfEachEndRadius)
     EXPECT_FLOAT_EQ(inside.position.x, 0.5f) << "the test moves nothing";
 }
 
+TEST_F(LevelTest, QuickRejectionsNeverChangeAResult)
+{
+    // Segments of several directions and sizes, and points on a fine grid around their ends.
+    const float segments[][6] = {
+        { 0, 0, 1, 0, 10, 1 },
+        { -3, 2, 0.5f, 7, -5, 2 },
+        { 1, 1, 0, 1.0001f, 1, 0 },
+        { 20, 20, 3, -20, 21, 0.1f },
+    };
+    for (const auto& s : segments)
+        for (float u = -0.2f; u <= 1.2f; u += 0.0125f)
+            for (float w = -6; w <= 6; w += 0.25f)
+            {
+                float ax = s[3] - s[0], az = s[4] - s[1];
+                Ball quick =
+                    At(s[0] + ax * u - az * w * 0.1f, s[1] + az * u + ax * w * 0.1f, s[0] + 5, s[1] - 5);
+                quick.radius = 0.7f;
+                Ball exact = quick;
+                ASSERT_EQ(BALL_HitCapsule(&quick, s[0], s[1], s[2], s[3], s[4], s[5]),
+                          BALL_HitCapsuleExact(&exact, s[0], s[1], s[2], s[3], s[4], s[5]))
+                    << u << " " << w;
+                ASSERT_EQ(quick.position.x, exact.position.x);
+                ASSERT_EQ(quick.position.z, exact.position.z);
+                ASSERT_EQ(BALL_TestCapsule(&quick, s[0], s[1], s[2], s[3], s[4], s[5]),
+                          BALL_TestCapsuleExact(&quick, s[0], s[1], s[2], s[3], s[4], s[5]));
+            }
+    const Vector post = VEC_Make(2, 0, -1);
+    for (float x = -1; x <= 5; x += 0.01f)
+        for (float z = -4; z <= 2; z += 0.05f)
+        {
+            Ball quick = At(x, z, x, z), exact = quick;
+            bool estimate = (fabsf(z + 1) + fabsf(x - 2)) / 2 < 2;
+            ASSERT_EQ(BALL_HitPost(&quick, &post, 1), estimate && BALL_PostExact(&exact, &post, 2, true));
+            ASSERT_EQ(quick.position.x, exact.position.x);
+        }
+}
+
 TEST_F(LevelTest, ZeroLengthCapsuleTouchesNothing)
 {
     Ball b = At(0.2f, 0.1f, 0.3f, 0.1f);
