@@ -1,8 +1,18 @@
 // Environments on hand-filled texture and material tables: which exist, the fall back to
 // environment 0 with its log entry, strip counts, loading the same environment twice, and the
 // music chosen by the level's place in its set.
+#include <array>
+#include <cmath>
+#include <memory>
+#include <vector>
+
 #include "audio/mus.h"
 #include "core/cfg.h"
+#include "graphics/dev.h"
+#include "graphics/quad.h"
+#include "graphics/rs.h"
+#include "platform/gpu.h"
+#include "support/present_params.h"
 #include "lvl_fixture.h"
 
 namespace {
@@ -108,6 +118,70 @@ TEST_F(LevelTest, MusicFollowsTheLevelsPlaceInItsSet)
     ENV_PlayMusic();
     EXPECT_EQ(MUS_Cue, nullptr) << "the editor is quiet";
     MUS_Reset();
+}
+
+} // namespace
+
+namespace {
+
+// The ground's wedges as the device received them, each a copy of the world quad drawn.
+static void KeepWedge(const GPU_FakeCall& call, void* user)
+{
+    if (call.call == GPU_CALL_DRAW_UP)
+        ((std::vector<std::array<PNCT_Vect, 4>>*)user)
+            ->push_back({ WorldQuad[0], WorldQuad[1], WorldQuad[2], WorldQuad[3] });
+}
+
+TEST_F(LevelTest, GroundIsTwelveWedgesOfTheInscribedDisc)
+{
+    auto record = std::make_unique<GPU_FakeRecord>();
+    std::vector<std::array<PNCT_Vect, 4>> wedges;
+    record->onCall = KeepWedge;
+    record->user = &wedges;
+    GPU_UseFake(record.get());
+    GPU_Adapter* adapter = GPU_CreateAdapter(nullptr);
+    ASSERT_NE(adapter, nullptr);
+    DEV_Device = nullptr;
+    ASSERT_EQ(adapter->CreateDevice(TestPresentParams(640, 480), &DEV_Device), GPU_OK);
+    DEV_Device->BeginScene();
+    RS_Reset();
+    LVL_BackColour[0] = 0.2f;
+    LVL_BackColour[1] = 0.4f;
+    LVL_BackColour[2] = 0.6f;
+    QUAD_SetColour(0.2f, 0.4f, 0.6f, 1);
+    const uint32_t colour = WorldQuad[0].colour;
+    QUAD_SetColour(0, 0, 0, 0);
+
+    ENV_DrawGround();
+    DEV_Device->EndScene();
+    DEV_Device = nullptr;
+    GPU_UseFake(nullptr);
+
+    ASSERT_EQ(wedges.size(), 12u);
+    for (int i = 0; i < 12; i++)
+    {
+        const auto& q = wedges[i];
+        for (int k = 0; k < 2; k++)
+        {
+            EXPECT_EQ(q[k].x, 0);
+            EXPECT_EQ(q[k].y, -90);
+            EXPECT_EQ(q[k].u, 0.5f);
+            EXPECT_EQ(q[k].v, 0.5f);
+        }
+        for (int k = 2; k < 4; k++)
+        {
+            float a = (float)(i + k - 2) / 12 * 6.2831853f;
+            EXPECT_NEAR(q[k].x, 96.9f * cosf(a), 1e-3f) << i;
+            EXPECT_NEAR(q[k].z, 96.9f * sinf(a), 1e-3f) << i;
+            EXPECT_NEAR(q[k].u, 0.5f + 0.5f * cosf(a), 1e-5f) << i;
+            EXPECT_NEAR(q[k].v, 0.5f + 0.5f * sinf(a), 1e-5f) << i;
+        }
+        for (const PNCT_Vect& v : q)
+        {
+            EXPECT_EQ(v.colour, colour);
+            EXPECT_EQ(v.ny, 1.0f);
+        }
+    }
 }
 
 } // namespace
