@@ -2,6 +2,7 @@
 // pass (turning, picking, floor, sign, sounds) and the goal count.
 #include "world/con.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -13,6 +14,7 @@
 #include "ui/gui.h"
 #include "world/above.h"
 #include "world/env.h"
+#include "world/wall.h"
 
 static const int CON_STATE_LEVEL_SELECT = 6; // AppState of the level select, whose preview stands still
 static const int CON_MAX_STRIPES = 256;      // corridor stripes drawn at most, whatever the file says
@@ -168,10 +170,14 @@ bool CON_Collide(Ball* ball)
     for (int i = 0; i < CON_ContainerCount; i++)
     {
         const Container* c = &CON_Containers[i];
-        CON_SetFrame(c);
         const float rr = 0.95f * c->radius;
         const float t = 0.1f * c->radius;
-        const float o = CON_Frame.o;
+        // Every rim point lies within |s| + |f| of the placement point.
+        const float o = (c->length - c->radius) * 0.5f;
+        const float extent = fabsf(rr) + std::max(std::max(fabsf(o), fabsf(o + rr)), fabsf(o - c->length));
+        if (WALL_OutOfReach(ball, c->x - extent, c->z - extent, c->x + extent, c->z + extent, fabsf(t)))
+            continue;
+        CON_SetFrame(c);
         const Vector a = FramePoint(rr, o), b = FramePoint(-rr, o);
         const Vector cm = FramePoint(rr, o - c->length), dm = FramePoint(-rr, o - c->length);
         hit |= BALL_HitCapsule(ball, a.x, a.z, t, cm.x, cm.z, t);

@@ -2,6 +2,7 @@
 // per-frame pass (cycles, movement, sounds, arcs, arrow, leaves, switches, clicks and picks).
 #include "world/dor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <strings.h>
@@ -17,6 +18,7 @@
 #include "world/above.h"
 #include "world/env.h"
 #include "world/lvl.h"
+#include "world/wall.h"
 
 static const int DOR_STATE_LEVEL_SELECT = 6;
 static const float DOR_MIN_LENGTH = 1e-4f; // a shorter door is two posts only
@@ -137,6 +139,17 @@ bool DOR_Collide(Ball* ball)
     {
         const Door& d = DOR_Doors[i];
         const float t = DOR_LEAF * d.radius;
+        float minX = std::min(d.endA.x, d.endB.x), maxX = std::max(d.endA.x, d.endB.x);
+        float minZ = std::min(d.endA.z, d.endB.z), maxZ = std::max(d.endA.z, d.endB.z);
+        if (d.type == DOR_NORMAL)
+        {
+            minX = std::min(minX, std::min(d.leafA.x, d.leafB.x));
+            maxX = std::max(maxX, std::max(d.leafA.x, d.leafB.x));
+            minZ = std::min(minZ, std::min(d.leafA.z, d.leafB.z));
+            maxZ = std::max(maxZ, std::max(d.leafA.z, d.leafB.z));
+        }
+        if (WALL_OutOfReach(ball, minX, minZ, maxX, maxZ, d.type == DOR_NORMAL ? fabsf(t) : fabsf(d.radius)))
+            continue;
         if (d.type == DOR_NORMAL)
         {
             hit |= BALL_HitCapsule(ball, d.endA.x, d.endA.z, t, d.leafA.x, d.leafA.z, t);

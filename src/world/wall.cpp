@@ -2,6 +2,7 @@
 // shadows, strips, joints, editor picking, markers and point insertion.
 #include "world/wall.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/key.h"
@@ -58,6 +59,30 @@ void WALL_Remove(int index)
 
 /*
 =====================
+WALL_OutOfReach
+
+A thick segment moves a ball that is close to it, or one whose previous position lay on the other
+side of its line while the ball is abreast of it. Both need the ball within reach of the box the
+segment lies in: abreast, its distance to the line is at least its distance to the box, and it
+must have moved at least that far to have crossed. The margin covers the rounding of the
+primitives' own arithmetic, so a skipped test is one that could not have hit.
+=====================
+*/
+bool WALL_OutOfReach(const Ball* ball, float minX, float minZ, float maxX, float maxZ, float reach)
+{
+    const Vector& p = ball->position;
+    const float gap = std::max(std::max(minX - p.x, p.x - maxX), std::max(minZ - p.z, p.z - maxZ));
+    const float scale = std::max(std::max(fabsf(minX), fabsf(maxX)), std::max(fabsf(minZ), fabsf(maxZ))) +
+                        fabsf(p.x) + fabsf(p.z) + fabsf(reach) + ball->radius;
+    const float margin = 0.01f + 1e-5f * scale;
+    if (!(gap - margin > reach + ball->radius))
+        return false;
+    const float moved = fabsf(p.x - ball->previous.x) + fabsf(p.z - ball->previous.z);
+    return moved < gap - margin;
+}
+
+/*
+=====================
 WALL_Collide
 
 Segments first, then a post at every point, so that a ball sliding over a joint meets the round
@@ -70,6 +95,21 @@ bool WALL_Collide(Ball* ball)
     for (int i = 0; i < WALL_Count; i++)
     {
         const WallLine& w = WALL_Lines[i];
+        if (w.pointCount <= 0)
+            continue;
+        float minX = w.points[0].x, maxX = minX, minZ = w.points[0].z, maxZ = minZ,
+              reach = w.points[0].radius;
+        for (int j = 1; j < w.pointCount; j++)
+        {
+            const WallPoint& p = w.points[j];
+            minX = std::min(minX, p.x);
+            maxX = std::max(maxX, p.x);
+            minZ = std::min(minZ, p.z);
+            maxZ = std::max(maxZ, p.z);
+            reach = std::max(reach, p.radius);
+        }
+        if (WALL_OutOfReach(ball, minX, minZ, maxX, maxZ, reach))
+            continue;
         for (int k = 0; k + 1 < w.pointCount; k++)
         {
             const WallPoint& p = w.points[k];

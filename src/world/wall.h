@@ -38,6 +38,9 @@ WallLine* WALL_Add();
 void WALL_AddPoint(float x, float z, float radius);
 void WALL_Remove(int index); // -1 does nothing
 bool WALL_Collide(Ball* ball);
+// True when no thick segment or post inside the box minX..maxX, minZ..maxZ with a half-thickness
+// of at most reach can move the ball this step, so that its collision can be skipped.
+bool WALL_OutOfReach(const Ball* ball, float minX, float minZ, float maxX, float maxZ, float reach);
 void WALL_Draw();
 // Walls and curved walls cast shadows only when the environment's WALL material exists and its
 // texture is opaque.

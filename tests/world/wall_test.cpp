@@ -346,4 +346,43 @@ TEST_F(WallTest, ABlinkHiddenWallKeepsItsMarkersAndInsertAddsTheMidpoint)
     }
 }
 
+// The skip before a wall's primitives must never skip one that would have moved the ball: also a
+// ball that jumped across a segment's line far from the segment is put back by it.
+TEST_F(WallTest, OutOfReachSkipsOnlyWhatCouldNotHit)
+{
+    struct Case
+    {
+        const char* what;
+        Vector previous, position;
+        bool skipped;
+    };
+    const Case cases[] = {
+        { "resting far away", { 30, 0, 0 }, { 30, 0, 0 }, true },
+        { "resting just beyond reach", { 13.5f, 0, 5 }, { 13.5f, 0, 5 }, true },
+        { "touching", { 11.5f, 0, 5 }, { 11.5f, 0, 5 }, false },
+        { "jumped across the line abreast of the segment", { -5, 0, -6 }, { -5, 0, 5 }, false },
+    };
+    Line({ { 0, 0, 1 }, { 10, 10, 1 } });
+    for (const Case& c : cases)
+    {
+        Ball b{};
+        b.radius = 1.0f;
+        b.previous = c.previous;
+        b.position = c.position;
+        EXPECT_EQ(WALL_OutOfReach(&b, 0, 0, 10, 10, 1), c.skipped) << c.what;
+        Ball direct = b;
+        bool hit = BALL_HitCapsule(&direct, 0, 0, 1, 10, 10, 1);
+        const Vector post0{ 0, 0, 0 }, post1{ 10, 0, 10 };
+        hit |= BALL_HitPost(&direct, &post0, 1);
+        hit |= BALL_HitPost(&direct, &post1, 1);
+        EXPECT_EQ(WALL_Collide(&b), hit) << c.what;
+        EXPECT_EQ(b.position.x, direct.position.x) << c.what;
+        EXPECT_EQ(b.position.z, direct.position.z) << c.what;
+        if (c.skipped)
+        {
+            EXPECT_FALSE(hit) << c.what;
+        }
+    }
+}
+
 } // namespace
