@@ -173,17 +173,15 @@ struct Palette
 
 // The floor of a pen, in three parts along v: the mouth stripe (0..0.25), the corridor stripe that
 // repeats along the side walls (0.25..0.5) and the square holding the half-round back
-// (0.5..0.99). u runs across the pen. The rim is painted at the edges; the floor between is clear
-// but for a faint tint, since the container draws after the balls that lie in it.
+// (0.5..0.99). u runs across the pen. The rim is painted at the edges; the floor between is clear,
+// since the container draws after the balls that lie in it.
 Texel ContainerTexel(float u, float v, Palette rim)
 {
     float across = fabsf(u * 2 - 1); // 0 in the middle, 1 at the side walls
     float band;                      // 0 inside .. 1 on the rim's centre line
-    float inside;                    // 1 on the floor of the pen
     if (v < 0.5f)
     {
         band = Smooth(0.80f, 0.92f, across) * (1.0f - Smooth(1.0f, 1.06f, across));
-        inside = 1.0f - Smooth(0.80f, 0.86f, across);
         if (v < 0.25f)
         {
             // The mouth: the rim ends in rounded knobs at the opening.
@@ -192,7 +190,6 @@ Texel ContainerTexel(float u, float v, Palette rim)
                                        sqrtf((1 - across - 0.06f) * (1 - across - 0.06f) +
                                              (t - 0.12f) * (t - 0.12f) * 0.25f));
             band = fmaxf(band * Smooth(0.05f, 0.15f, t), knob);
-            inside *= Smooth(0.0f, 0.3f, t);
         }
     }
     else
@@ -200,7 +197,6 @@ Texel ContainerTexel(float u, float v, Palette rim)
         float x = u * 2 - 1, y = (v - 0.5f) / 0.49f;
         float r = sqrtf(x * x + y * y);
         band = Smooth(0.80f, 0.92f, r) * (1.0f - Smooth(1.0f, 1.06f, r));
-        inside = 1.0f - Smooth(0.80f, 0.86f, r);
     }
     float rimShade = 0.55f + 0.45f * (1.0f - fabsf(band * 2 - 1));
     Texel t;
@@ -212,10 +208,6 @@ Texel ContainerTexel(float u, float v, Palette rim)
     }
     else
         t = Texel{ rim.r * 0.5f, rim.g * 0.5f, rim.b * 0.5f, 0.0f };
-    // A faint wash on the floor shows the pen without hiding what lies in it.
-    float wash = inside * 0.18f;
-    if (t.a < wash)
-        t = Texel{ rim.r * 0.6f, rim.g * 0.6f, rim.b * 0.6f, wash };
     return t;
 }
 
