@@ -59,9 +59,13 @@ int BALL_TypeByName(const char* name)
     return BALL_TYPE_NULL;
 }
 
+// -1 for a record outside the table (the placement probe).
 int BALL_Index(const Ball* ball)
 {
-    return (int)(ball - BALL_Balls);
+    uintptr_t at = (uintptr_t)ball, first = (uintptr_t)BALL_Balls;
+    if (at < first || at >= first + sizeof BALL_Balls)
+        return -1;
+    return (int)((at - first) / sizeof(Ball));
 }
 
 void BALL_ClearPairRetests()

@@ -120,8 +120,8 @@ extern int CollisionFlags;
 
 // ---- Table (ball.cpp) ----
 
-int BALL_TypeByName(const char* name); // 1..17 without regard to case, else 0
-int BALL_Index(const Ball* ball);
+int BALL_TypeByName(const char* name);                             // 1..17 without regard to case, else 0
+int BALL_Index(const Ball* ball);                                  // -1 for a record outside the table
 Ball* BALL_Add(int type, float x, float z, float radius, bool on); // null when the table is full
 void BALL_ResetState(Ball* ball);
 void BALL_Copy(Ball* destination, const Ball* source);

@@ -14,6 +14,9 @@ TEST_F(LevelTest, TableHoldsAHundredBalls)
         ASSERT_NE(BALL_Add(BALL_TYPE_METAL, (float)i, 0, 1, false), nullptr);
     EXPECT_EQ(BALL_Add(BALL_TYPE_METAL, 0, 0, 1, false), nullptr);
     EXPECT_EQ(BALL_Count, BALL_CAPACITY);
+    EXPECT_EQ(BALL_Index(&BALL_Balls[37]), 37);
+    Ball probe = {};
+    EXPECT_EQ(BALL_Index(&probe), -1);
 }
 
 TEST_F(LevelTest, TypeByNameIgnoresCaseAndTheEndRows)
