@@ -16,7 +16,7 @@
 #include "process/pup.h"
 #include "app/pending_flow.h"
 #include "app/pending_window.h"
-#include "app/pending_world.h"
+#include "world/lvl.h"
 
 void (*APP_FrameObserver)(const char* step);
 

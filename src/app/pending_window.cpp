@@ -2,6 +2,7 @@
 // client area counts as the play disc.
 #include "app/pending_window.h"
 #include "core/mouse.h"
+#include "world/above.h"
 
 int WIN_CentreOffset[2];
 uint8_t WIN_InDisc;
@@ -14,6 +15,12 @@ void WIN_MouseInDisc()
 
 // Waits for the shaped window: applies the window's region.
 void WIN_ResetRegion(int force)
+{
+    (void)force;
+}
+
+// Waits for the shaped window: re-shapes the window for the view (editor or play).
+void WIN_UpdateRegion(int force)
 {
     (void)force;
 }

@@ -64,11 +64,24 @@ bool SYS_DataHome(char* out, size_t size);   // $XDG_DATA_HOME, else ~/.local/sh
 bool SYS_ConfigHome(char* out, size_t size); // $XDG_CONFIG_HOME, else ~/.config
 bool SYS_MakeDir(const char* path);          // one level; true when it exists afterwards
 bool SYS_IsDir(const char* path);
+// VORTAMBLE_LEVEL (test seam): the level file to play straight after start-up, made absolute
+// against the folder the program was started in; false when unset.
+bool SYS_StartLevel(char* out, size_t size);
 // Lists the plain files of a folder whose names end in the given extension (without case),
 // sorted by lower-cased name. Calls back with each name; returns the count, -1 on failure.
 // The extension is given with or without its dot ("lmo" or ".lmo").
 int SYS_ListFiles(const char* folder, const char* extension, void (*each)(const char* name, void* user),
                   void* user);
+// Every plain file of a folder, in the same order.
+int SYS_ListAllFiles(const char* folder, void (*each)(const char* name, void* user), void* user);
+// Replaces a file whole: the bytes go to "<path>.tmp<pid>" in the same folder, which is flushed,
+// synced and renamed over the file. On any failure the temporary file is removed, the old file
+// is kept and false is returned.
+bool SYS_SaveFile(const char* path, const void* data, size_t size);
+bool SYS_DeleteFile(const char* path);
+// True while a process of that id runs (also one of another user).
+bool SYS_ProcessRuns(long pid);
+long SYS_ProcessId();
 
 // --- Identity and version ------------------------------------------------------------------
 bool SYS_UserName(char* out, size_t size); // UTF-8
@@ -100,6 +113,8 @@ bool SYS_RegIsOpen();
 bool SYS_RegRead(const char* name, void* data, size_t size, size_t* read, SYS_RegType* type);
 bool SYS_RegWrite(const char* name, SYS_RegType type, const void* data, size_t size);
 void SYS_RegClose();
+// The folder that holds the open key's file (no trailing '/'); false when no key is open.
+bool SYS_RegFolder(char* out, size_t size);
 
 // --- Result codes -------------------------------------------------------------------------
 // Results of the layer's device and sound services: 0 success, negative a failure. Messages
