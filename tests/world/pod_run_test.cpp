@@ -37,10 +37,6 @@ WorldRun PlayAll(const fs::path& root, const std::string& screenshot = std::stri
         { "VORTAMBLE_FRAMES", "200" },
         { "VORTAMBLE_INPUT", (root / "input.txt").string() },
         { "VORTAMBLE_LEVEL", VORTAMBLE_TEST_DATA "/world/all.lev" },
-        // No sound device: when every copy of a sample is sounding, the next play picks the copy
-        // to cut with the shared generator, and copies finish on the audio thread's clock, not
-        // the fixed frame clock, so the world's draws would depend on the machine's timing.
-        { "SDL_AUDIODRIVER", "none" },
     };
     if (!screenshot.empty())
     {
