@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "app/app_main.h"
 #include "core/lmo.h"
 #include "core/mem.h"
 #include "fuzz_support.h"
@@ -19,6 +20,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     if (!fuzz::SetUp("mesh"))
         abort();
+    // The spine hands the content-type table its loaders at start-up, as it does in the game.
+    APP_RegisterHooks();
     for (int row = 0; row < LMO_MAX_FILE_TYPES && LMO_FileTypes[row].prefix; row++)
         if (strcmp(LMO_FileTypes[row].prefix, "BFM") == 0)
             s_loadMesh = LMO_FileTypes[row].loader;
