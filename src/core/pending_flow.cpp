@@ -8,32 +8,6 @@ float PLAY_GameSpeed = 1.0f;
 uint8_t FE_PlayerPagesOpen;
 uint8_t FE_FirstPlayer;
 
-// Waits for the level sets: the custom-levels folder and the "Custom" set.
-void LSET_Init(const char* customName, const char* product)
-{
-    (void)customName, (void)product;
-}
-
-// Waits for the level sets: the set made from a level-list entry (-1, none).
-int LSET_FindSet(const char* id)
-{
-    (void)id;
-    return -1;
-}
-
-// Waits for the level sets: selects a set and a level in it (false: no such set).
-bool LSET_SelectSet(int set, int level)
-{
-    (void)set, (void)level;
-    return false;
-}
-
-// Waits for the level sets: builds a set from a level-list entry of the archive.
-void LSET_LoadFromArchive(const char* id, void* data, int size)
-{
-    (void)id, (void)data, (void)size;
-}
-
 // Waits for the cheat words: the stored cheat switch.
 void CHEAT_Load() {}
 // Waits for the cheat words: the typed words of this frame.
