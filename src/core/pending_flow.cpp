@@ -8,10 +8,6 @@ float PLAY_GameSpeed = 1.0f;
 uint8_t FE_PlayerPagesOpen;
 uint8_t FE_FirstPlayer;
 
-// Waits for the cheat words: the stored cheat switch.
-void CHEAT_Load() {}
-// Waits for the cheat words: the typed words of this frame.
-void CHEAT_Update() {}
 
 // Waits for the old-score import: the game id of an older version's score files.
 void OLDSCORE_SetGameId(const char* id)
