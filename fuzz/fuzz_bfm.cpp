@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "graphics/mesh.h"
-#include "graphics/pup.h"
+#include "process/pup.h"
 #include "process/proc.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -1,5 +1,5 @@
 // The entry point: hands over to the application spine.
-#include "core/app.h"
+#include "app/app_main.h"
 
 int main(int argc, char** argv)
 {

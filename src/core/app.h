@@ -1,5 +1,6 @@
-// The application spine: start-up, the main loop, one frame, shutdown; the fatal-error path,
-// component reports, invalid resources, web addresses; the install and data folders.
+// The program's run flags, the fatal-error path, component reports, invalid resources, web
+// addresses, the install and data folders, and the hooks through which these reach the layers
+// above (the spine in src/app/ registers them at start-up).
 #pragma once
 #include <cstdint>
 #include <cstdarg>
@@ -27,28 +28,33 @@ extern char16_t APP_InstallDir[APP_PATH_MAX];
 extern char16_t APP_DataDir[APP_PATH_MAX];
 extern char APP_ReportComponent[64];
 extern uint8_t APP_FatalReported;
+extern uint8_t APP_Failed; // the run cannot go on: the reinstall box, a missing language
 extern const char* APP_SupportSite;
 extern const char* APP_SupportMail;
 
-// Spine.
-int APP_Main(int argc, char** argv); // the entry: exit status 0 after a normal run, 1 when start-up stops
-bool APP_CreateWindow();
-void APP_Init();
-void APP_LoadContent();
-int APP_MainLoop();
-void APP_PumpMessages();
-intptr_t APP_WindowProc(WND_Handle window, int message, uintptr_t wparam, intptr_t lparam);
-void APP_Frame();
-void APP_PreSceneUpdate();
-void APP_Shutdown();
-void APP_SplashBackground();
-void APP_SplashOverlay();
-void APP_CursorCallback();
+// What the foundation and the layers below the spine call of the layers above it: a fixed table
+// of functions that the spine fills at start-up. A slot that holds nothing does nothing.
+enum APP_HookId
+{
+    APP_HOOK_UPDATE_SOUND,    // the sound update, so that it hears a change of the active flags
+    APP_HOOK_SET_TO_WINDOWED, // leaves full screen, so that a box or a browser can be seen
+    APP_HOOK_RESET_REGION,    // the window's shape: argument 1 removes it, 0 sets it again
+    APP_HOOK_PUMP_MESSAGES,   // one pass of the message pump (a wait that must see the close)
+    APP_HOOK_COUNT
+};
+typedef void (*APP_Hook)(int argument);
+void APP_SetHook(int id, APP_Hook hook);
+void APP_CallHook(int id, int argument = 0);
+// The display adapter's name for the support report; "" until the spine sets a source.
+void APP_SetAdapterNameSource(const char* (*source)());
+const char* APP_AdapterName();
 
 // Errors and reports.
 bool APP_FatalError(const char* format, ...);
 bool APP_Report(const char* component, const char* format, ...);
 void APP_InvalidResources(const char* caption);
+// True once a fatal error or invalid resources have ended the run: its exit status is 1.
+bool APP_RunFailed();
 // Opens a page of the support host in the browser: the format gives the path and query
 // ("/Support/Report.htm?Game=%s..."), put after "https://" and APP_SupportSite; query values
 // are made safe with APP_URLEncode first.

@@ -6,8 +6,6 @@
 #include "core/app.h"
 #include "core/key.h"
 #include "core/log.h"
-#include "audio/snd.h"
-#include "graphics/dev.h"
 #include "platform/snd_device.h"
 #include "platform/sys.h"
 
@@ -21,6 +19,7 @@ enum
 
 char APP_ReportComponent[64];
 uint8_t APP_FatalReported;
+uint8_t APP_Failed;
 // The support host and address of our own, named in the log, the boxes and the report address.
 const char* APP_SupportSite = "support.tarnwick.example";
 const char* APP_SupportMail = "help@tarnwick.example";
@@ -90,7 +89,7 @@ static void APP_StepOut()
 {
     APP_Active = 0;
     APP_Ready = 0;
-    SND_Update();
+    APP_CallHook(APP_HOOK_UPDATE_SOUND);
 }
 
 /*
@@ -109,7 +108,7 @@ static void APP_ReportPath(char* path, int size, const char* error)
     if (limit <= 1)
         return;
     char card[APP_CARD_SIZE] = "";
-    APP_URLEncode(card, sizeof card, DEV_AdapterName);
+    APP_URLEncode(card, sizeof card, APP_AdapterName());
     APP_AppendPlain(path, limit, "/Support/Report.htm?Game=");
     APP_URLEncode(path, limit, APP_PRODUCT);
     APP_AppendPlain(path, limit, "&Version=");
@@ -156,7 +155,7 @@ bool APP_FatalError(const char* format, ...)
     APP_Format(caption, sizeof caption, "%s Report", APP_PRODUCT);
     LOG_Print("%s : %s", caption, full);
 
-    SetToWindowed();
+    APP_CallHook(APP_HOOK_SET_TO_WINDOWED);
 
     char text[APP_FULL_MESSAGE_SIZE + 128];
     APP_Format(text, sizeof text, "%s has encountered the following problem :    \n\"%s\"    ", APP_PRODUCT,
@@ -221,6 +220,7 @@ void APP_InvalidResources(const char* caption)
 {
     if (APP_Quit)
         return;
+    APP_Failed = 1;
     APP_StepOut();
     char text[512];
     APP_Format(text, sizeof text,
@@ -228,9 +228,14 @@ void APP_InvalidResources(const char* caption)
                "version from %s and reinstall.",
                APP_PRODUCT, APP_SupportSite);
     LOG_Fatal("Get Latest Version : %s", caption ? caption : "");
-    SetToWindowed();
+    APP_CallHook(APP_HOOK_SET_TO_WINDOWED);
     SYS_MessageBox(text, caption ? caption : "", SYS_BOX_ERROR, SYS_BOX_OK, APP_Window);
     APP_Quit = 1;
+}
+
+bool APP_RunFailed()
+{
+    return APP_FatalReported || APP_Failed;
 }
 
 /*
@@ -257,7 +262,7 @@ void APP_OpenURL(const char* format, ...)
     APP_AppendEscaped(address, sizeof address, path, APP_PlainInAddress);
 
     LOG_Print("Opening URL = \"%s\"", address);
-    SetToWindowed();
+    APP_CallHook(APP_HOOK_SET_TO_WINDOWED);
     if (path[0] == '/')
         SYS_OpenURL(address);
     else

@@ -1,6 +1,5 @@
 // Keyboard state by virtual key: held and pressed tables, the last key, modifiers, typed character.
 #include "core/key.h"
-#include "ui/txt.h"
 #include "platform/wnd.h"
 #include <cstring>
 
@@ -32,6 +31,13 @@ void KEY_Set(int key, bool down)
         KEY_Held[key] = 0;
 }
 
+static char16_t (*s_nameCharFilter)(int c, bool allowFileChars);
+
+void KEY_SetNameCharFilter(char16_t (*filter)(int c, bool allowFileChars))
+{
+    s_nameCharFilter = filter;
+}
+
 void KEY_Char(int code)
 {
     if (code < 0 || code > 0xFFFF)
@@ -39,8 +45,8 @@ void KEY_Char(int code)
         KEY_TypedChar[0] = KEY_TypedChar[1] = 0;
         return;
     }
-    KEY_TypedChar[0] = TXT_IsNameChar(code, false);
-    KEY_TypedChar[1] = TXT_IsNameChar(code, true);
+    KEY_TypedChar[0] = s_nameCharFilter ? s_nameCharFilter(code, false) : 0;
+    KEY_TypedChar[1] = s_nameCharFilter ? s_nameCharFilter(code, true) : 0;
 }
 
 void KEY_UpdateModifiers()

@@ -10,5 +10,8 @@ extern char16_t KEY_TypedChar[2]; // [0] strict (file-name safe), [1] permissive
 
 void KEY_Set(int key, bool down);
 void KEY_Char(int code);
+// The language decides which characters a typed name may hold; start-up hands its test here
+// (until then nothing typed counts as a name character).
+void KEY_SetNameCharFilter(char16_t (*filter)(int c, bool allowFileChars));
 void KEY_UpdateModifiers();
 void KEY_EndFrame();

@@ -62,14 +62,13 @@ char* LMO_ReadEntry(LMO_Archive* archive, LMO_Entry* entry, bool once);
 void LMO_FreeCurrent();
 void LMO_ClearLoaded(const char* cid);
 FILE* LMO_OpenCID(const char* mode, const char* cid);
-int LMO_LoadTexture(const char* cid);
-bool LMO_LoadTempTexture(int slot, const char* cid);
 bool LMO_LoadAll();
 bool LMO_LoadType(const char* prefix, LMO_Loader loader, bool once);
 
-// Provided by the start-up code: the loading screen around the bulk load, and the loaders of
-// level lists and particle effects that start-up adds to the content-type table.
-void LMO_LoadingStart();
-void LMO_LoadingProgress(float fraction, uint8_t quiet);
-void LMO_LoadLED(const char* cid, void* data, int size);
-void LMO_LoadPFX(const char* cid, void* data, int size);
+// The loaders of the table's rows belong to the modules above the archives; start-up hands each
+// row its loader by prefix (false when no row has it), and the hooks of the bulk load: the
+// loading screen before the first entry and at each step, and the material definitions parsed
+// at the marker row and listed at the end.
+bool LMO_SetLoader(const char* prefix, LMO_Loader loader);
+void LMO_SetLoadingHooks(void (*start)(), void (*progress)(float fraction, uint8_t quiet));
+void LMO_SetMaterialHooks(void (*parseAll)(), void (*logIds)());

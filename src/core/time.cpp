@@ -1,7 +1,7 @@
 // The frame timer: when a frame is due, the capped and smoothed frame time, game and real times.
 #include "core/time.h"
 #include "core/log.h"
-#include "graphics/math.h"
+#include "core/rand.h"
 #include "platform/sys.h"
 
 enum

@@ -8,9 +8,7 @@
 #include "core/cursor.h"
 #include "core/log.h"
 #include "core/mouse.h"
-#include "audio/snd.h"
 #include "graphics/mesh.h"
-#include "core/pending_window.h"
 #include "core/time.h"
 #include "graphics/mtl.h"
 #include "graphics/rs.h"
@@ -58,8 +56,8 @@ bool DEV_Reset(const char* reason)
     APP_Active = 0;
     APP_Ready = 0;
     DEV_ChooseWindowSize(DEV_DesktopMode.width, DEV_DesktopMode.height);
-    SND_Update();
-    WIN_ResetRegion(1);
+    APP_CallHook(APP_HOOK_UPDATE_SOUND);
+    APP_CallHook(APP_HOOK_RESET_REGION, 1);
     TIME_Resync();
     DEV_ReleaseDefaultPool();
 
@@ -82,7 +80,7 @@ bool DEV_Reset(const char* reason)
     RS_Reset();
     MTL_DiscardAll();
     DEV_PlaceWindow();
-    WIN_ResetRegion(0);
+    APP_CallHook(APP_HOOK_RESET_REGION, 0);
     MOUSE_Reset();
     APP_Active = 1;
     APP_Ready = 1;

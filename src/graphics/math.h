@@ -3,11 +3,7 @@
 #pragma once
 #include <cstdint>
 
-// The shared generator: state := state x 214013 + 2531011 (mod 2^32); each number is bits 16..30
-// of the new state (0..32767). The state is 1 at start and is never seeded.
-int MATH_Rand();
-uint32_t MATH_RandState();          // for tests
-void MATH_SetRandState(uint32_t s); // for tests
+#include "core/rand.h"
 
 // low + range x f, f = (R mod 32767) / 32767: 0..1 with 1 excluded.
 float MATH_RandFloat(float low, float range);

@@ -1,29 +1,7 @@
-// The program's one pseudo-random generator and the random numbers drawn from it.
+// The random numbers drawn from the program's one generator.
 #include "graphics/math.h"
 
 #include <cstdlib>
-
-static uint32_t s_randState = 1;
-
-/*
-=====================
-MATH_Rand
-=====================
-*/
-int MATH_Rand()
-{
-    s_randState = s_randState * 214013u + 2531011u;
-    return (int)((s_randState >> 16) & 0x7FFF);
-}
-
-uint32_t MATH_RandState()
-{
-    return s_randState;
-}
-void MATH_SetRandState(uint32_t s)
-{
-    s_randState = s;
-}
 
 // The next number as a fraction 0..1, 1 excluded.
 static float RandFraction()

@@ -6,6 +6,7 @@
 
 #include "graphics/vec.h"
 #include "graphics/vertex.h"
+#include "graphics/mtx.h"
 
 struct GPU_VertexBuffer;
 struct GPU_IndexBuffer;
@@ -137,8 +138,8 @@ void MESH_FreeCopy(int id);
 void MESH_ReleaseBuffers(int id);
 void MESH_ReleaseAllBuffers();
 // Queues every sub-mesh with PROC_Self's world matrix into its material.
-void MESH_Draw(int id);
-void MESH_DrawProcess();
+// Queues the mesh's sub-meshes into their chunk materials with this world matrix.
+void MESH_DrawWithWorld(int id, const Matrix& world);
 
 // The slot of an id in use with an image, else null.
 MeshSlot* MESH_Slot(int id);

@@ -7,7 +7,6 @@
 #include "core/app.h"
 #include "graphics/dev.h"
 #include "graphics/mtl.h"
-#include "process/proc.h"
 
 /*
 ====================
@@ -99,17 +98,17 @@ static bool MESH_FillBuffers(MeshSlot* s)
 
 /*
 ====================
-MESH_Draw
+MESH_DrawWithWorld
 
-Queues every sub-mesh of the mesh, with PROC_Self's world matrix, into the chunk material of its
+Queues every sub-mesh of the mesh, with the given world matrix, into the chunk material of its
 entry; a sub-mesh whose material is missing is skipped. A mesh without vertices or indices
 has nothing to draw.
 ====================
 */
-void MESH_Draw(int id)
+void MESH_DrawWithWorld(int id, const Matrix& world)
 {
     MeshSlot* s = MESH_Slot(id);
-    if (!s || !DEV_Device || !PROC_Self)
+    if (!s || !DEV_Device)
         return;
     if (s->mesh.vertexCount == 0 || s->mesh.indexCount == 0)
         return;
@@ -123,7 +122,6 @@ void MESH_Draw(int id)
     if (s->dirty && !MESH_FillBuffers(s))
         return;
 
-    const Matrix& world = PROC_Self->placement.GetMatrix();
     for (int i = 0; i < s->mesh.subMeshCount; i++)
     {
         const SubMesh* sub = &s->mesh.subMeshes[i];
@@ -134,17 +132,4 @@ void MESH_Draw(int id)
                                  sub->vertexCount, sub->firstIndex, sub->primitives };
         material->AddChunk(chunk, world);
     }
-}
-
-/*
-====================
-MESH_DrawProcess
-
-Draw handler 1.
-====================
-*/
-void MESH_DrawProcess()
-{
-    if (PROC_Self && MESH_Slot(PROC_Self->mesh))
-        MESH_Draw(PROC_Self->mesh);
 }

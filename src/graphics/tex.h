@@ -44,3 +44,8 @@ void TEX_SetSlotName(int index, const char* name); // cut to 31 characters
 // binds a white texel.
 void TEX_Bind(int index, int stage);
 int TEX_GetBound(int stage); // RS_UNKNOWN after a reset, until something is bound
+
+// Archive entries as textures: the texture of an entry by id (its index, 0 when no archive holds
+// it), and an entry's image in a fixed slot unless the slot holds it already.
+int LMO_LoadTexture(const char* cid);
+bool LMO_LoadTempTexture(int slot, const char* cid);

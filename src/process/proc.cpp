@@ -6,7 +6,7 @@
 #include "core/log.h"
 #include "core/mem.h"
 #include "graphics/mesh.h"
-#include "graphics/pup.h"
+#include "process/pup.h"
 #include "process/pfx.h"
 
 Process PROC_List;

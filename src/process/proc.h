@@ -140,3 +140,6 @@ bool PROC_FindNext(Process* list, Process** iterator, ProcBodyFn body);
 void PROC_RunAll();
 void PROC_DrawAll();
 void PROC_DestroyAll();
+// Draws a mesh with PROC_Self's placement; the draw handler of plain meshes.
+void MESH_Draw(int id);
+void MESH_DrawProcess();

@@ -1,10 +1,11 @@
-// Giving a process a mesh: private copies of meshes with bones and the puppet that goes with them.
+// Giving a process a mesh: private copies of meshes with bones and the puppet that goes with them;
+// drawing a process's mesh with its placement.
 #include "process/proc.h"
 
 #include <cstring>
 
 #include "graphics/mesh.h"
-#include "graphics/pup.h"
+#include "process/pup.h"
 
 // Two ids name the same mesh when they are equal or their slots hold the same name in the same
 // state.
@@ -80,4 +81,32 @@ void PROC_SetMesh(Process* p, int id, bool withPuppet)
         PUP_Free(p);
 
     MESH_FreeCopy(previous);
+}
+
+/*
+====================
+MESH_Draw
+
+Queues every sub-mesh of the mesh, with PROC_Self's world matrix, into the chunk material of its
+entry.
+====================
+*/
+void MESH_Draw(int id)
+{
+    if (!PROC_Self)
+        return;
+    MESH_DrawWithWorld(id, PROC_Self->placement.GetMatrix());
+}
+
+/*
+====================
+MESH_DrawProcess
+
+Draw handler 1.
+====================
+*/
+void MESH_DrawProcess()
+{
+    if (PROC_Self && MESH_Slot(PROC_Self->mesh))
+        MESH_Draw(PROC_Self->mesh);
 }

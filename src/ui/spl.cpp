@@ -212,7 +212,7 @@ bool SPL_Run()
     bool done = false;
     while (!done)
     {
-        APP_PumpMessages();
+        APP_CallHook(APP_HOOK_PUMP_MESSAGES);
         if (APP_Quit)
             return false;
         if (!TIME_Update() || !TestRestore())

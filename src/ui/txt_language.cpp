@@ -643,6 +643,7 @@ void TXT_LoadLanguage()
         if (!loose)
         {
             LOG_Fatal("Could not find main language file.");
+            APP_Failed = 1;
             APP_Quit = 1;
             return;
         }

@@ -3,6 +3,7 @@
 // mouse buttons, the maximise, scripted input, and the window procedure's handling of them.
 #include <gtest/gtest.h>
 
+#include "app/app_main.h"
 #include "core/app.h"
 #include "core/cfg.h"
 #include "core/key.h"

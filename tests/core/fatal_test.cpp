@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "app/app_main.h"
 #include "core/app.h"
 #include "core/cfg.h"
 #include "core/key.h"
@@ -21,6 +23,7 @@ struct FatalTest : ::testing::Test
 
     void SetUp() override
     {
+        APP_RegisterHooks();
         SetWidePath(APP_DataDir, data.Wide());
         SYS_UseRecorder(&record);
         APP_FatalReported = 0;
@@ -213,4 +216,30 @@ TEST(Boxes, WithoutADisplayTheDefaultAnswers)
     EXPECT_EQ(SYS_MessageBox("text", "caption", SYS_BOX_INFORMATION, SYS_BOX_OKCANCEL), SYS_ANSWER_CANCEL);
     EXPECT_FALSE(SYS_OpenURL("file:///etc/passwd"));
     EXPECT_FALSE(SYS_OpenURL("https://x.example/a b"));
+}
+
+// The fatal path reaches the layers above the foundation only through the spine's hooks: the
+// frames stop and the sound update hears it before full screen is left and the box is shown.
+std::vector<std::string> g_hookCalls;
+
+TEST_F(FatalTest, StepsOutThroughTheHooksInOrder)
+{
+    g_hookCalls.clear();
+    APP_SetHook(APP_HOOK_UPDATE_SOUND,
+                [](int) { g_hookCalls.push_back(APP_Active || APP_Ready ? "sound while active" : "sound"); });
+    APP_SetHook(APP_HOOK_SET_TO_WINDOWED, [](int) { g_hookCalls.push_back("windowed"); });
+    APP_SetAdapterNameSource([]() { return "Test Card"; });
+    record.answer = SYS_ANSWER_OK;
+    APP_FatalError("MESH_Load : %s", "MS1");
+    // The box, then the report page, which steps out again before it opens.
+    EXPECT_EQ(g_hookCalls, (std::vector<std::string>{ "sound", "windowed", "sound", "windowed" }));
+    EXPECT_NE(std::string(record.lastURL).find("&Card=Test-Card"), std::string::npos) << record.lastURL;
+
+    g_hookCalls.clear();
+    APP_Quit = 0;
+    APP_InvalidResources("AR01");
+    EXPECT_EQ(g_hookCalls, (std::vector<std::string>{ "sound", "windowed" }));
+    EXPECT_TRUE(APP_RunFailed());
+    APP_Failed = 0;
+    APP_RegisterHooks();
 }

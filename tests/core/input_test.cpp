@@ -2,13 +2,15 @@
 // the double click; the cursor chooser.
 #include <gtest/gtest.h>
 
+#include "app/app_main.h"
+#include "ui/txt.h"
 #include "core/app.h"
 #include "core/cfg.h"
 #include "core/cursor.h"
 #include "core/key.h"
 #include "core/mouse.h"
 #include "core/time.h"
-#include "core/pending_window.h"
+#include "app/pending_window.h"
 #include "platform/wnd.h"
 
 namespace {
@@ -104,6 +106,7 @@ TEST(Keys, Modifiers)
 
 TEST(Keys, TypedCharacterStrictAndPermissive)
 {
+    KEY_SetNameCharFilter(TXT_IsNameChar);
     struct Row
     {
         int code;

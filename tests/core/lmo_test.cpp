@@ -14,6 +14,7 @@
 
 #include "core/app.h"
 #include "core/lmo.h"
+#include "graphics/tex.h"
 #include "core/log.h"
 #include "core/mem.h"
 #include "platform/sys.h"

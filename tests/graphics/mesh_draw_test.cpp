@@ -6,7 +6,7 @@
 
 #include "gfx_fixture.h"
 #include "graphics/mesh.h"
-#include "graphics/pup.h"
+#include "process/pup.h"
 #include "mesh_fixtures.h"
 #include "platform/gpu_backend.h"
 #include "process/proc.h"

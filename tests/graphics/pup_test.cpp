@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "graphics/pan.h"
-#include "graphics/pup.h"
+#include "process/pup.h"
 #include "mesh_fixtures.h"
 #include "process/proc.h"
 

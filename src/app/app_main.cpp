@@ -1,6 +1,8 @@
 // The application spine: the entry and its start-up order, the window, the pump and the window
 // procedure, the main loop, shutdown, and the hooks start-up hands to the splash, the cursor and
 // the bulk load.
+#include "app/app_main.h"
+
 #include "core/app.h"
 #include "core/cfg.h"
 #include "core/cursor.h"
@@ -11,8 +13,9 @@
 #include "core/reg.h"
 #include "core/time.h"
 #include "core/lmo.h"
+#include "audio/ogg.h"
 #include "audio/snd.h"
-#include "core/pending_flow.h"
+#include "app/pending_flow.h"
 #include "graphics/cam.h"
 #include "graphics/dev.h"
 #include "graphics/mtl.h"
@@ -23,24 +26,16 @@
 #include "ui/gui.h"
 #include "ui/spl.h"
 #include "ui/txt.h"
-#include "core/pending_window.h"
-#include "core/pending_world.h"
+#include "app/pending_window.h"
+#include "app/pending_world.h"
 #include "graphics/mesh.h"
-#include "graphics/pup.h"
+#include "graphics/pan.h"
 #include "process/pfx.h"
+#include "process/pup.h"
 #include "process/proc.h"
 #include "platform/sys.h"
 #include "platform/wnd.h"
 #include <cstdio>
-
-volatile uint8_t APP_Quit;
-uint8_t APP_Active;
-uint8_t APP_Ready;
-uint8_t APP_HasFocus;
-WND_Handle APP_Window;
-int APP_WindowX, APP_WindowY;
-uint8_t APP_ContentLoaded;
-uint8_t APP_FirstFrameDrawn;
 
 // The splash overlay's once-only bytes: skip the first call; apply the window's shape once.
 static uint8_t s_splashSkipFirst = 1;
@@ -50,9 +45,11 @@ static uint8_t s_splashShapeOnce = 1;
 =====================
 APP_Main
 
-A start-up that stops (no window, no device, bad archives, a quit during the splash or the bulk
-load, a missing language) ends the process at once with status 1: the log keeps what it has,
-without its closing banner, and no profile is saved. A normal run ends with status 0. Nothing is released one by one
+A start-up that fails (no window, no device, bad archives, a missing language) ends the process
+at once with status 1, and so does a run that a fatal error ended: the log keeps what it has,
+without its closing banner, and no profile is saved (a fatal error in the main loop still saves
+and shuts down as a normal end does). A run that ends normally, or that the user
+closes during the splash or the bulk load, ends with status 0. Nothing is released one by one
 at the end; only the window is destroyed, so that a changed display mode is given back.
 =====================
 */
@@ -66,13 +63,13 @@ int APP_Main(int argc, char** argv)
         return 1;
     }
 
+    APP_RegisterHooks();
     REG_Create(APP_REGISTRY_KEY);
     APP_InitPaths();
     SET_Clear();
     WIN_CentreOffset[0] = 1;
     WIN_CentreOffset[1] = 1;
 
-    int status = 1;
     if (APP_CreateWindow())
     {
         APP_Init();
@@ -85,12 +82,126 @@ int APP_Main(int argc, char** argv)
                 APP_MainLoop();
                 PLR_Save(nullptr);
                 APP_Shutdown();
-                status = 0;
             }
         }
     }
     WND_Destroy();
-    return status;
+    return APP_RunFailed() ? 1 : 0;
+}
+
+static void APP_UpdateSoundHook(int)
+{
+    SND_Update();
+}
+
+static void APP_SetToWindowedHook(int)
+{
+    SetToWindowed();
+}
+
+static void APP_ResetRegionHook(int force)
+{
+    WIN_ResetRegion(force);
+}
+
+static void APP_PumpMessagesHook(int)
+{
+    APP_PumpMessages();
+}
+
+static const char* APP_DeviceAdapterName()
+{
+    return DEV_AdapterName;
+}
+
+// The loaders of the content-type table's built-in rows, each handing the entry to its module.
+static void APP_LoadTEX(const char* cid, void* data, int size)
+{
+    TEX_Load_MEM(cid, data, size);
+}
+
+static void APP_LoadMTL(const char* cid, void* data, int)
+{
+    MTL_Load_MEM(cid, (char*)data);
+}
+
+static void APP_LoadSND(const char* cid, void* data, int size)
+{
+    SND_LoadSample(cid, data, size);
+}
+
+static void APP_LoadOGG(const char* cid, void* data, int size)
+{
+    OGG_AddData(cid, data, size);
+}
+
+static void APP_LoadPAN(const char* cid, void* data, int size)
+{
+    PAN_Register(cid, data, size);
+}
+
+// Puppet entries are read and kept for the run, but nothing uses them.
+static void APP_LoadPUP(const char* cid, void* data, int size)
+{
+    PUP_LoadFile(cid, data, size);
+}
+
+static void APP_LoadBFM(const char* cid, void* data, int size)
+{
+    MESH_Load(cid, data, size);
+}
+
+static void APP_LoadLED(const char* cid, void* data, int size)
+{
+    LSET_LoadFromArchive(cid, data, size);
+}
+
+static void APP_LoadPFX(const char* cid, void* data, int size)
+{
+    PFX_Register(cid, data, size);
+}
+
+static void APP_LoadingStart()
+{
+    FE_LoadingTextures();
+}
+
+static void APP_LoadingProgress(float fraction, uint8_t quiet)
+{
+    if (!quiet)
+        FE_LoadingFrame(fraction);
+}
+
+/*
+=====================
+APP_RegisterHooks
+
+Hands the layers below the spine what they call of the layers above: the fatal path's steps out
+of the frames and out of full screen, the device reset's window shape, the splash's pump, the
+typed-character test, and the bulk load's loaders and loading screen.
+=====================
+*/
+void APP_RegisterHooks()
+{
+    APP_SetHook(APP_HOOK_UPDATE_SOUND, APP_UpdateSoundHook);
+    APP_SetHook(APP_HOOK_SET_TO_WINDOWED, APP_SetToWindowedHook);
+    APP_SetHook(APP_HOOK_RESET_REGION, APP_ResetRegionHook);
+    APP_SetHook(APP_HOOK_PUMP_MESSAGES, APP_PumpMessagesHook);
+    APP_SetAdapterNameSource(APP_DeviceAdapterName);
+    KEY_SetNameCharFilter(TXT_IsNameChar);
+
+    static const struct
+    {
+        const char* prefix;
+        LMO_Loader loader;
+    } loaders[] = {
+        { "TEX", APP_LoadTEX }, { "MTL", APP_LoadMTL }, { "SND", APP_LoadSND }, { "OGG", APP_LoadOGG },
+        { "PAN", APP_LoadPAN }, { "PUP", APP_LoadPUP }, { "BFM", APP_LoadBFM },
+    };
+    for (const auto& row : loaders)
+        LMO_SetLoader(row.prefix, row.loader);
+    LMO_SetMaterialHooks(MTL_ParseAll, MTL_LogCIDs);
+    LMO_SetLoadingHooks(APP_LoadingStart, APP_LoadingProgress);
 }
 
 /*
@@ -190,8 +301,8 @@ void APP_LoadContent()
     if (!SPL_Run())
         return;
 
-    LMO_AddFileType("LED", LMO_LoadLED, true);
-    LMO_AddFileType("PFX", LMO_LoadPFX, true);
+    LMO_AddFileType("LED", APP_LoadLED, true);
+    LMO_AddFileType("PFX", APP_LoadPFX, true);
     if (!LMO_LoadAll())
         return;
     APP_ContentLoaded = 1;
@@ -411,25 +522,4 @@ void APP_CursorCallback()
         CURSOR_Set(WND_CURSOR_130);
     else
         CURSOR_Set(WND_CURSOR_129);
-}
-
-void LMO_LoadLED(const char* id, void* data, int size)
-{
-    LSET_LoadFromArchive(id, data, size);
-}
-
-void LMO_LoadPFX(const char* id, void* data, int size)
-{
-    PFX_Register(id, data, size);
-}
-
-void LMO_LoadingStart()
-{
-    FE_LoadingTextures();
-}
-
-void LMO_LoadingProgress(float fraction, uint8_t quiet)
-{
-    if (!quiet)
-        FE_LoadingFrame(fraction);
 }

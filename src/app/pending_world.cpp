@@ -1,6 +1,6 @@
 // Stand-ins for the game world: no level exists until the world is built. The level values here
 // are the ones start-up writes; the level state will own them.
-#include "core/pending_world.h"
+#include "app/pending_world.h"
 
 int LVL_Environment;
 int LVL_LoopChannels[LVL_LOOP_CHANNELS];

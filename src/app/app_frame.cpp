@@ -1,17 +1,19 @@
 // One frame, in its binding order, and the updates that run before its scene begins.
+#include "app/app_main.h"
+
 #include "core/app.h"
 #include "core/key.h"
 #include "core/mem.h"
 #include "core/mouse.h"
 #include "core/time.h"
-#include "core/pending_flow.h"
+#include "app/pending_flow.h"
 #include "graphics/cam.h"
 #include "graphics/dev.h"
 #include "graphics/rs.h"
 #include "ui/txt.h"
-#include "core/pending_window.h"
-#include "core/pending_world.h"
-#include "graphics/pup.h"
+#include "app/pending_window.h"
+#include "app/pending_world.h"
+#include "process/pup.h"
 #include "process/pfx.h"
 #include "process/proc.h"
 

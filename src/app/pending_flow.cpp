@@ -1,6 +1,6 @@
 // Stand-ins for the game flow: no screen, player or level set exists until the game flow is
 // built. The flags here are the ones start-up writes; the game flow will own them.
-#include "core/pending_flow.h"
+#include "app/pending_flow.h"
 #include "core/app.h"
 #include "graphics/mtl.h"
 

@@ -1,6 +1,6 @@
 // Stand-ins for the shaped window: until it is built the window stays rectangular, and the whole
 // client area counts as the play disc.
-#include "core/pending_window.h"
+#include "app/pending_window.h"
 #include "core/mouse.h"
 
 int WIN_CentreOffset[2];

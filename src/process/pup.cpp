@@ -1,6 +1,6 @@
 // Puppets: setting a game object's bone instances, posing children on their parents, the bone
 // matrices, skinning the object's mesh copy, drawing and freeing.
-#include "graphics/pup.h"
+#include "process/pup.h"
 
 #include "core/mem.h"
 #include "graphics/pan.h"
