@@ -7,6 +7,7 @@
 #include "core/mouse.h"
 #include "core/time.h"
 #include "app/pending_flow.h"
+#include "flow/cheat.h"
 #include "graphics/cam.h"
 #include "graphics/dev.h"
 #include "graphics/rs.h"

@@ -8,33 +8,10 @@ float PLAY_GameSpeed = 1.0f;
 uint8_t FE_PlayerPagesOpen;
 uint8_t FE_FirstPlayer;
 
-
 // Waits for the old-score import: the game id of an older version's score files.
 void OLDSCORE_SetGameId(const char* id)
 {
     (void)id;
-}
-
-// Waits for the player profiles: reads every profile of the players' folder.
-void PLR_LoadAll(const char* folder)
-{
-    (void)folder;
-}
-
-// Waits for the player profiles: a player by name, the current one for none (none exist yet).
-PLR_Player* PLR_Find(const char16_t* name)
-{
-    (void)name;
-    return nullptr;
-}
-
-// Waits for the player pages: they open on their welcome page.
-void PLR_SetFirstRun() {}
-
-// Waits for the player profiles: saves a profile, the current one for none.
-void PLR_Save(PLR_Player* player)
-{
-    (void)player;
 }
 
 // Waits for the title screen: the title's shine and its mask.
@@ -69,5 +46,3 @@ void FE_LoadingFrame(float fraction)
 
 // Waits for the in-game interface: its panels over the splash and the screens.
 void HUD_Frame() {}
-// Waits for the settings overlay: no overlay is requested.
-void SET_Clear() {}
