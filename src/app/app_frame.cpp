@@ -12,7 +12,7 @@
 #include "graphics/dev.h"
 #include "graphics/rs.h"
 #include "ui/txt.h"
-#include "app/pending_window.h"
+#include "ui/win.h"
 #include "app/pending_world.h"
 #include "process/pup.h"
 #include "process/pfx.h"

@@ -30,7 +30,7 @@
 #include "ui/gui.h"
 #include "ui/spl.h"
 #include "ui/txt.h"
-#include "app/pending_window.h"
+#include "ui/win.h"
 #include "app/pending_world.h"
 #include "graphics/mesh.h"
 #include "graphics/pan.h"

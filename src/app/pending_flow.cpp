@@ -3,6 +3,7 @@
 #include "app/pending_flow.h"
 #include "core/app.h"
 #include "graphics/mtl.h"
+#include "ui/above.h"
 
 float PLAY_GameSpeed = 1.0f;
 uint8_t FE_PlayerPagesOpen;
@@ -46,3 +47,7 @@ void FE_LoadingFrame(float fraction)
 
 // Waits for the in-game interface: its panels over the splash and the screens.
 void HUD_Frame() {}
+// Waits for the in-game interface: no control of it is under the mouse.
+uint8_t HUD_ControlHot;
+// Waits for the editor: its view is never up.
+uint8_t ED_Active;
