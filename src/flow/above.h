@@ -13,9 +13,3 @@ void ED_Frame();
 void ED_BeginPick();
 // The action button of an editor dialog (states 9 to 13 and 15) with the entry field's text.
 void ED_DialogAction(int state, const char16_t* text);
-
-// ---- Shaped window ----
-
-// Moves the window while the pointer drags it outside the disc.
-void WIN_DragWindow();
-void WIN_ResetRegion(int force);

@@ -58,6 +58,9 @@ void FE_HighScoreScreen();
 void FE_TipOverlay();
 // The entry actions of the level select: the set, the clamped level index and its preview.
 void FE_EnterLevelSelect();
+// Reads the current level entry's level; a set without levels or a level no archive holds gives
+// the empty level.
+void FE_LoadLevel();
 
 void FE_DrawTextEntry(float y, float size, const char* prefix, int maxChars, float alpha);
 // The keys of this frame typed into the field (upper case, A to Z, 0 to 9, blank; Backspace),
@@ -65,12 +68,16 @@ void FE_DrawTextEntry(float y, float size, const char* prefix, int maxChars, flo
 void FE_TypeTextEntry(int maxChars);
 void FE_SetTextEntry(const char* text);
 void FE_SetTextEntryW(const char16_t* text);
-// The editor dialog of states 9 to 13 and 15.
+// The editor dialog of states 9 to 13 and 15, and the id its keys give this frame (Return).
 void FE_DialogScreen();
+int FE_DialogResult(int state);
 
 int FE_TipForLevel();
 // The tip number a level reference picks, -1 none.
 int FE_TipForReference(const char16_t* reference);
+
+// Once, when the first player has been made: progress of an older version for that player.
+void FE_ImportOldProgress();
 
 void FE_LoadingTextures();
 void FE_LoadingFrame(float fraction);
