@@ -4,6 +4,8 @@
 #include "core/app.h"
 #include "graphics/mtl.h"
 #include "ui/above.h"
+#include "ui/win.h"
+#include "world/above.h"
 
 float PLAY_GameSpeed = 1.0f;
 uint8_t FE_PlayerPagesOpen;
@@ -49,5 +51,47 @@ void FE_LoadingFrame(float fraction)
 void HUD_Frame() {}
 // Waits for the in-game interface: no control of it is under the mouse.
 uint8_t HUD_ControlHot;
-// Waits for the editor: its view is never up.
-uint8_t ED_Active;
+
+// The flow's names that the world reads: no screen is entered and no attempt runs yet.
+int AppState;
+int GameMode = 2;
+uint8_t PLAY_Paused;
+float PLAY_TiltTimer;
+float PLAY_RestartTimer;
+uint8_t PLAY_Complete;
+float PLAY_GameClock;
+float PLAY_RealClock;
+float PLAY_IrisClosure;
+float HUD_PauseFade;
+char FE_TipPage[FE_TIP_PAGE_SIZE];
+
+// Waits for the attempt rules: the attempt runs while neither end timer runs and it is not
+// complete.
+bool PLAY_LevelRunning()
+{
+    return !(PLAY_TiltTimer > 0) && !(PLAY_RestartTimer > 0) && !PLAY_Complete;
+}
+
+// Waits for the attempt rules: the end timers and the complete flag of a fresh attempt.
+void PLAY_ResetLevelState()
+{
+    PLAY_TiltTimer = 0;
+    PLAY_RestartTimer = 0;
+    PLAY_Complete = 0;
+}
+
+// Waits for the attempt rules: the mode of play (0 puzzle, 2 menus).
+void PLAY_SetMode(int mode)
+{
+    GameMode = mode;
+    WIN_UpdateRegion(0);
+}
+
+// Waits for the in-game interface: the objectives panel of the level's goals.
+void HUD_BuildObjectives() {}
+
+// Waits for the level sets: the folder of the current set.
+const char16_t* LSET_CurrentSetPath()
+{
+    return u"";
+}

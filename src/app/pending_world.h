@@ -1,20 +1,7 @@
-// Stand-ins for the game world (level state, environments, gravity, light, pods) that start-up
-// and the frame call until the world is built.
+// Stand-ins for the game world that start-up and the frame call until the world is built; the
+// world's own headers declare what exists of it.
 #pragma once
-#include <cstdint>
+#include "world/env.h"
+#include "world/lvl.h"
 
-enum
-{
-    LVL_LOOP_CHANNELS = 7,
-    LVL_NAME_SIZE = 32
-};
-
-extern int LVL_Environment;
-extern int LVL_LoopChannels[LVL_LOOP_CHANNELS];
-extern char16_t LVL_Name[LVL_NAME_SIZE];
-
-void ENV_DetectEnvironments();
-void ENV_Load(int environment);
 void POD_CountTypes();
-void LVL_UpdateGravity();
-void LVL_SetLight();
