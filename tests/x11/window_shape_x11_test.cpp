@@ -89,7 +89,7 @@ void AskToClose(Display* display, Window window)
 
 } // namespace
 
-TEST(WindowShapeX11, TheWindowIsTheDiscAndItsPanels)
+TEST(GameRunWindowShapeX11, TheWindowIsTheDiscAndItsPanels)
 {
     Display* display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr) << "run under xvfb-run";
