@@ -89,9 +89,3 @@ void PLAY_SetMode(int mode)
 
 // Waits for the in-game interface: the objectives panel of the level's goals.
 void HUD_BuildObjectives() {}
-
-// Waits for the level sets: the folder of the current set.
-const char16_t* LSET_CurrentSetPath()
-{
-    return u"";
-}

@@ -10,6 +10,7 @@
 #include "core/lmo_format.h"
 #include "core/log.h"
 #include "core/mem.h"
+#include "world/above.h"
 
 LevelSet LSET_Sets[LSET_MAX_SETS];
 int LSET_SetCount;
@@ -191,6 +192,12 @@ LevelSet* LSET_CurrentSet()
     if (LSET_CurrentSetIndex < 0 || LSET_CurrentSetIndex >= LSET_SetCount)
         return nullptr;
     return &LSET_Sets[LSET_CurrentSetIndex];
+}
+
+const char16_t* LSET_CurrentSetPath()
+{
+    LevelSet* set = LSET_CurrentSet();
+    return set && set->path ? set->path : u"";
 }
 
 LevelEntry* LSET_CurrentLevel()

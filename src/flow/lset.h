@@ -61,6 +61,8 @@ bool LSET_SelectSet(int set, int level);
 void LSET_StepLevel(int direction);
 LevelSet* LSET_CurrentSet();     // null when no set exists
 LevelEntry* LSET_CurrentLevel(); // null when the set has no such level
+// The current set's folder or content id; an empty text when no set is current.
+const char16_t* LSET_CurrentSetPath();
 const char16_t* LSET_PuzzleLevelPath();
 // A path to read the referenced level from (an archive level is first written to the temporary
 // file), or null when no archive holds it. The result lives until the next call.
