@@ -16,6 +16,7 @@
 #include "audio/ogg.h"
 #include "audio/snd.h"
 #include "app/pending_flow.h"
+#include "flow/oldscore.h"
 #include "flow/cheat.h"
 #include "flow/lset.h"
 #include "flow/plr.h"

@@ -7,7 +7,6 @@ extern float PLAY_GameSpeed;
 extern uint8_t FE_PlayerPagesOpen;
 extern uint8_t FE_FirstPlayer;
 
-void OLDSCORE_SetGameId(const char* id);
 void SHINE_Init();
 void SHINE_Draw();
 void TITLE_DrawMask();

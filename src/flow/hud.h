@@ -29,6 +29,9 @@ void HUD_BuildObjectivesFrom(const GoalTerm* terms, int termCount, const GoalTer
                              int containerCount, char16_t* out, int count);
 
 void HUD_Frame();
+void HUD_DrawRing(float cx, float cy, float radius, float width);
+// Runs the text along the objectives panel; *scroll is the first character's angle.
+void HUD_DrawObjectivesMarquee(const char16_t* text, float alpha, float* scroll, float radius);
 void HUD_DrawEye();
 void HUD_DrawStarsRow(int stars, const char16_t* text, float x, float y, float alpha, float size);
 void HUD_DrawFade(float darkness, float depth, float x1, float y1, float x2, float y2);
