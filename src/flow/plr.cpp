@@ -29,7 +29,8 @@ enum
     USER_NAME_SIZE = 30 // the log-on name with its end; a longer one gives no default
 };
 
-// Config.txt's mute, taken before any player's flag is applied over it.
+// Config.txt's mute as it was when the profiles were loaded, before any player's flag was
+// applied over it (-1: not taken yet).
 static int s_configMute = -1;
 
 static char16_t FoldCase(char16_t c)
@@ -121,9 +122,8 @@ void PLR_Activate()
 {
     if (!PLR_Current)
         return;
-    if (s_configMute < 0)
-        s_configMute = CFG_Mute ? 1 : 0;
-    SND_SetMute((PLR_Current->mute || s_configMute) ? 1 : 0);
+    bool configMute = s_configMute >= 0 ? s_configMute != 0 : CFG_Mute != 0;
+    SND_SetMute((PLR_Current->mute || configMute) ? 1 : 0);
     REG_WriteWString("CurrentPlayer", PLR_Current->name);
 }
 
@@ -412,6 +412,7 @@ void PLR_LoadAll(const char* folder)
 {
     if (!folder)
         folder = "Players";
+    s_configMute = CFG_Mute ? 1 : 0;
     APP_WFormat(PLR_Folder, PLR_PATH_SIZE, u"%s/%S", APP_DataDir, folder);
     char16_t folderName[64];
     APP_WFormat(folderName, 64, u"%S", folder);
