@@ -1,5 +1,6 @@
 // Stand-ins for the level editor's names that the world reads or calls: until the editor is built
 // no level belongs to it, nothing is selected and its parameter fields keep their defaults.
+#include "flow/above.h"
 #include "ui/above.h"
 #include "world/above.h"
 
@@ -79,4 +80,16 @@ void ED_SelectPod(int pod)
 void ED_SelectMeter(int meter)
 {
     (void)meter;
+}
+
+// Waits for the editor: its help page is never asked for.
+uint8_t ED_ShowHelp;
+// Waits for the editor: its pass does nothing while its view is up.
+void ED_Frame() {}
+// Waits for the editor: no level object is picked.
+void ED_BeginPick() {}
+// Waits for the editor: a dialog's action changes nothing.
+void ED_DialogAction(int state, const char16_t* text)
+{
+    (void)state, (void)text;
 }

@@ -2,6 +2,7 @@
 // balls in the arena, no ball has a model process, no goal text is parsed and the world step does
 // nothing. The level values here are the ones start-up writes; the level state will own them.
 #include "app/pending_world.h"
+#include "world/above.h"
 #include "world/ball.h"
 
 int LVL_Environment;
@@ -84,4 +85,56 @@ bool LVL_TestGoals(const GoalTerm* terms, int count)
 bool LVL_CheckGoals()
 {
     return true;
+}
+
+// ---- Stand-ins for the world's names that the game flow calls ----
+
+float LVL_TimeLimit;
+Ball BALL_Balls[BALL_CAPACITY];
+int BALL_Count;
+int CollisionFlags;
+Material* ENV_Materials[ENV_MATERIALS];
+Material* LVL_MtlBalls;
+
+// Waits for the level state: the empty level has no time limit and no level objects.
+void LVL_Clear()
+{
+    LVL_TimeLimit = 0;
+    BALL_Count = 0;
+}
+// Waits for the level state: a fresh level is the empty one.
+void LVL_New()
+{
+    LVL_Clear();
+    PLAY_ResetLevelState();
+}
+// Waits for the level file: no level is read; the level stays empty.
+void LVL_Load(const char16_t* path)
+{
+    (void)path;
+    LVL_New();
+}
+// Waits for the world's loop sounds: none sounds yet.
+void LVL_StopLoopSounds() {}
+// Waits for the editor's test play: there is no editor level to toggle.
+void LVL_ToggleTestPlay() {}
+// Waits for the environments: no ground disc is drawn and no music cue is chosen.
+void ENV_DrawGround() {}
+void ENV_PlayMusic() {}
+// Waits for the environments: no material exists.
+Material* ENV_QuadMaterial(const char* id)
+{
+    (void)id;
+    return nullptr;
+}
+// Waits for the ball collisions: nothing touches a ball.
+bool BALL_HitCapsule(Ball* ball, float x0, float z0, float r0, float x1, float z1, float r1)
+{
+    (void)ball, (void)x0, (void)z0, (void)r0, (void)x1, (void)z1, (void)r1;
+    return false;
+}
+bool BALL_HitPost(Ball* ball, const Vector* centre, float r)
+{
+    (void)ball, (void)centre, (void)r;
+    return false;
 }
