@@ -1,0 +1,140 @@
+// Content that the game flow names: the level list with its levels, and the player and settings
+// pages with the elements the code looks up; each read with the game's own readers.
+#include <cstring>
+#include <string>
+
+#include "content/content_check.h"
+#include "core/mem.h"
+#include "flow/lset.h"
+#include "platform/sys.h"
+#include "ui/pag.h"
+
+static const char* const FLOW_IDS[] = {
+    "LED_TUTORIAL", "PAG_TWWELCOME", "PAG_TWCREATE", "PAG_TWSELECT",
+    "PAG_TWDELETE", "PAG_SETTINGS",  "TEX_FX_WHITE",
+};
+
+TEST(ContentIds, GameFlow)
+{
+    CONTENT_ExpectIds(FLOW_IDS);
+}
+
+// Reads the archive's level list as start-up does, through the temporary file in a data folder
+// of this test.
+TEST(FlowContent, LevelListNamesLevelsOfTheArchive)
+{
+    ASSERT_TRUE(CONTENT_OpenArchive());
+    char data[1024];
+    ASSERT_TRUE(SYS_DataHome(data, sizeof data));
+    SYS_MakeDir(data);
+    SYS_Utf8ToUtf16(data, APP_DataDir, APP_PATH_MAX);
+    APP_Quit = 0;
+    LSET_Init("Custom", APP_PRODUCT);
+    ASSERT_EQ(LSET_SetCount, 0); // no custom levels here
+    std::string list = CONTENT_Load("LED_TUTORIAL");
+    ASSERT_FALSE(list.empty());
+    char* bytes = (char*)MEM_Alloc(list.size(), "test");
+    list.copy(bytes, list.size());
+    LSET_LoadFromArchive("LED_TUTORIAL", bytes, (int)list.size());
+    EXPECT_EQ(APP_Quit, 0) << "the list holds a tag the reader does not know";
+    ASSERT_EQ(LSET_FindSet("LED_TUTORIAL"), 0);
+    EXPECT_EQ(LSET_FindSetByName(u"Levels"), 0);
+    const LevelSet& set = LSET_Sets[0];
+    ASSERT_GE(set.levelCount, 2);
+    char first[64], second[64];
+    SYS_Utf16ToUtf8(set.levels[0].file, first, sizeof first);
+    SYS_Utf16ToUtf8(set.levels[1].file, second, sizeof second);
+    EXPECT_NE(std::string(first).find("TIP01"), std::string::npos) << first;
+    EXPECT_NE(std::string(second).find("TIP02"), std::string::npos) << second;
+    for (int i = 0; i < set.levelCount; i++)
+    {
+        char id[256], name[256];
+        SYS_Utf16ToUtf8(set.levels[i].file, id, sizeof id);
+        ASSERT_NE(set.levels[i].name, nullptr) << id;
+        ASSERT_NE(set.levels[i].description, nullptr) << id;
+        SYS_Utf16ToUtf8(set.levels[i].name, name, sizeof name);
+        EXPECT_TRUE(LMO_HasCID(id)) << id;
+        EXPECT_LE(strlen(name), 31u) << name;
+        for (const char* c = name; *c; c++)
+            EXPECT_TRUE(*c >= 0x20 && *c < 0x7F) << name;
+        const char16_t* path = LSET_ResolveLevelPath(set.levels[i].file);
+        ASSERT_NE(path, nullptr) << id;
+        EXPECT_TRUE(LSET_FileIsType(path, "PUZZLE")) << id;
+        LSET_DeleteTemp();
+    }
+}
+
+// Each page through the page reader, with the elements the code relies on and their kinds.
+TEST(FlowContent, PlayerAndSettingsPages)
+{
+    ASSERT_TRUE(CONTENT_OpenArchive());
+    const std::string language = CONTENT_Load("TXT_LANGUAGE");
+    const struct
+    {
+        const char* page;
+        const char* names; // named texts with their kinds, "name:kind"
+        int pictures;      // pictures "box1" .. "boxN"
+        int buttons[4];    // buttons of ids 1, 2 and 3
+    } pages[] = {
+        { "PAG_TWWELCOME", "Name:-2 create:1 cancel:2", 0, { 0, 1, 1, 0 } },
+        { "PAG_TWCREATE", "Name:-2 create:1 cancel:2", 0, { 0, 1, 1, 0 } },
+        { "PAG_TWSELECT", "title:0 heading:0 name:0 create:1 delete:2 select:3", 3, { 0, 1, 1, 1 } },
+        { "PAG_TWDELETE", "Name:0", 0, { 0, 1, 1, 0 } },
+        { "PAG_SETTINGS", "", 0, { 0, 1, 0, 0 } },
+    };
+    APP_Quit = 0;
+    for (const auto& p : pages)
+    {
+        PAG_InitSlots();
+        ASSERT_TRUE(PAG_Load(p.page, 0, true, false, false)) << p.page;
+        ASSERT_EQ(APP_Quit, 0) << p.page;
+        std::string names = p.names;
+        for (size_t at = 0; at < names.size();)
+        {
+            size_t end = names.find(' ', at);
+            std::string item = names.substr(at, end == std::string::npos ? std::string::npos : end - at);
+            at = end == std::string::npos ? names.size() : end + 1;
+            std::string name = item.substr(0, item.find(':'));
+            PAG_TextElem* t = PAG_FindText(name.c_str(), 0);
+            ASSERT_NE(t, nullptr) << p.page << " " << name;
+            EXPECT_EQ(t->kind, std::stoi(item.substr(item.find(':') + 1))) << p.page << " " << name;
+            if (t->kind == PAG_KIND_EDIT)
+            {
+                EXPECT_GT(t->valueSlot, 1) << p.page;
+                EXPECT_LE(t->valueSlot, 28) << "longer names would give profile files the loader skips";
+            }
+        }
+        for (int i = 1; i <= p.pictures; i++)
+            EXPECT_NE(PAG_FindPicture(("box" + std::to_string(i)).c_str(), 0), nullptr)
+                << p.page << " box" << i;
+        // Buttons and bound widgets by kind and value slot; every language id in the language file.
+        int buttons[4] = {}, bound[6][4] = {};
+        const PAG_Slot& slot = PAG_Slots[0];
+        for (int i = 0; i < slot.textCount; i++)
+        {
+            const PAG_TextElem& t = slot.texts[i];
+            if (t.valueSlot == 0 && t.kind >= 1 && t.kind <= 3)
+                buttons[t.kind]++;
+            if (t.kind != PAG_KIND_EDIT && t.valueSlot >= 1 && t.valueSlot <= 5)
+                bound[t.valueSlot][t.kind < 0 ? -t.kind : t.kind]++;
+            char text[PAG_TEXT_SIZE];
+            SYS_Utf16ToUtf8(t.text, text, sizeof text);
+            if (text[0] == 'T' && text[1] == '_')
+            {
+                EXPECT_NE(language.find(std::string("\n") + text + "\t"), std::string::npos)
+                    << p.page << " " << text;
+            }
+        }
+        for (int id = 1; id <= 3; id++)
+            EXPECT_EQ(buttons[id], p.buttons[id]) << p.page << " buttons of id " << id;
+        std::string page = p.page;
+        if (page == "PAG_SETTINGS")
+        {
+            EXPECT_EQ(bound[1][3], 1) << "full screen check box";
+            EXPECT_EQ(bound[2][0] + bound[2][1] + bound[2][2], 3) << "three size buttons";
+            EXPECT_EQ(bound[3][1], 1) << "effects slider";
+            EXPECT_EQ(bound[4][1], 1) << "music slider";
+            EXPECT_EQ(bound[5][3], 1) << "tips check box";
+        }
+    }
+}
