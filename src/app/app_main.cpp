@@ -160,22 +160,22 @@ static void APP_LoadBFM(const char* cid, void* data, int size)
     MESH_Load(cid, data, size);
 }
 
-static void APP_LoadLED(const char* cid, void* data, int size)
+void LMO_LoadLED(const char* cid, void* data, int size)
 {
     LSET_LoadFromArchive(cid, data, size);
 }
 
-static void APP_LoadPFX(const char* cid, void* data, int size)
+void LMO_LoadPFX(const char* cid, void* data, int size)
 {
     PFX_Register(cid, data, size);
 }
 
-static void APP_LoadingStart()
+void LMO_LoadingStart()
 {
     FE_LoadingTextures();
 }
 
-static void APP_LoadingProgress(float fraction, uint8_t quiet)
+void LMO_LoadingProgress(float fraction, uint8_t quiet)
 {
     if (!quiet)
         FE_LoadingFrame(fraction);
@@ -210,7 +210,7 @@ void APP_RegisterHooks()
     for (const auto& row : loaders)
         LMO_SetLoader(row.prefix, row.loader);
     LMO_SetMaterialHooks(MTL_ParseAll, MTL_LogCIDs);
-    LMO_SetLoadingHooks(APP_LoadingStart, APP_LoadingProgress);
+    LMO_SetLoadingHooks(LMO_LoadingStart, LMO_LoadingProgress);
 }
 
 /*
@@ -310,8 +310,8 @@ void APP_LoadContent()
     if (!SPL_Run())
         return;
 
-    LMO_AddFileType("LED", APP_LoadLED, true);
-    LMO_AddFileType("PFX", APP_LoadPFX, true);
+    LMO_AddFileType("LED", LMO_LoadLED, true);
+    LMO_AddFileType("PFX", LMO_LoadPFX, true);
     if (!LMO_LoadAll())
         return;
     APP_ContentLoaded = 1;

@@ -14,8 +14,16 @@ int APP_MainLoop();
 void APP_PumpMessages();
 intptr_t APP_WindowProc(WND_Handle window, int message, uintptr_t wparam, intptr_t lparam);
 void APP_Frame();
+// Called with each step's name just before the step runs (the scene's begin included); for tests.
+extern void (*APP_FrameObserver)(const char* step);
 void APP_PreSceneUpdate();
 void APP_Shutdown();
 void APP_SplashBackground();
 void APP_SplashOverlay();
 void APP_CursorCallback();
+// The bulk load's hooks: the loading screen, and the loaders of level lists and particle effects
+// that start-up adds to the content-type table.
+void LMO_LoadingStart();
+void LMO_LoadingProgress(float fraction, uint8_t quiet);
+void LMO_LoadLED(const char* cid, void* data, int size);
+void LMO_LoadPFX(const char* cid, void* data, int size);

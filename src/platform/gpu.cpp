@@ -238,3 +238,65 @@ void GPU_MapWindowPoint(int* x, int* y)
 {
     GPU_GLMapWindowPoint(x, y);
 }
+
+void GPU_MapBackBufferPoint(int* x, int* y)
+{
+    GPU_GLMapBackBufferPoint(x, y);
+}
+
+/*
+=====================
+GPU_LetterboxRect
+
+The largest picture of the back buffer's shape that fits the drawable, centred.
+=====================
+*/
+void GPU_LetterboxRect(int dw, int dh, int bw, int bh, int* x, int* y, int* width, int* height)
+{
+    if (dw <= 0 || dh <= 0 || bw <= 0 || bh <= 0 || (dw == bw && dh == bh))
+    {
+        *x = *y = 0;
+        *width = dw > 0 ? dw : bw;
+        *height = dh > 0 ? dh : bh;
+        return;
+    }
+    long long w = dw, h = (long long)dw * bh / bw;
+    if (h > dh)
+    {
+        h = dh;
+        w = (long long)dh * bw / bh;
+    }
+    *width = (int)w;
+    *height = (int)h;
+    *x = (dw - (int)w) / 2;
+    *y = (dh - (int)h) / 2;
+}
+
+static bool GPU_Letterboxed(int ww, int wh, int dw, int dh, int bw, int bh)
+{
+    return ww > 0 && wh > 0 && dw > 0 && dh > 0 && bw > 0 && bh > 0 && !(dw == bw && dh == bh);
+}
+
+void GPU_LetterboxWindowToBack(int ww, int wh, int dw, int dh, int bw, int bh, int* x, int* y)
+{
+    if (!GPU_Letterboxed(ww, wh, dw, dh, bw, bh))
+        return;
+    int px, py, pw, ph;
+    GPU_LetterboxRect(dw, dh, bw, bh, &px, &py, &pw, &ph);
+    if (pw <= 0 || ph <= 0)
+        return;
+    long long dx = (long long)*x * dw / ww, dy = (long long)*y * dh / wh;
+    *x = (int)((dx - px) * bw / pw);
+    *y = (int)((dy - py) * bh / ph);
+}
+
+void GPU_LetterboxBackToWindow(int ww, int wh, int dw, int dh, int bw, int bh, int* x, int* y)
+{
+    if (!GPU_Letterboxed(ww, wh, dw, dh, bw, bh))
+        return;
+    int px, py, pw, ph;
+    GPU_LetterboxRect(dw, dh, bw, bh, &px, &py, &pw, &ph);
+    long long dx = px + (long long)*x * pw / bw, dy = py + (long long)*y * ph / bh;
+    *x = (int)(dx * ww / dw);
+    *y = (int)(dy * wh / dh);
+}

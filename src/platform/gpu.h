@@ -388,6 +388,17 @@ bool GPU_PictureRect(int* x, int* y, int* width, int* height);
 // A point of the window (client pixels) as the back-buffer pixel under it: unchanged except in
 // a scaled, letterboxed full screen.
 void GPU_MapWindowPoint(int* x, int* y);
+// The other way: a back-buffer pixel as the window point (client pixels) over it, so that a
+// rectangle the game gives in back-buffer pixels (the mouse's confinement) is where it shows.
+void GPU_MapBackBufferPoint(int* x, int* y);
+
+// The letterbox arithmetic itself, for a window of ww x wh client pixels whose drawable is
+// dw x dh and shows a back buffer of bw x bh: where the picture lands in the drawable, and a
+// point mapped from the window to the back buffer and back. Sizes that are not positive, or a
+// back buffer the size of the drawable, leave points unchanged.
+void GPU_LetterboxRect(int dw, int dh, int bw, int bh, int* x, int* y, int* width, int* height);
+void GPU_LetterboxWindowToBack(int ww, int wh, int dw, int dh, int bw, int bh, int* x, int* y);
+void GPU_LetterboxBackToWindow(int ww, int wh, int dw, int dh, int bw, int bh, int* x, int* y);
 
 // --- The recording fake ----------------------------------------------------------------------
 enum GPU_Call

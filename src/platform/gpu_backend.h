@@ -54,6 +54,7 @@ GPU_Adapter* GPU_GLAdapter(WND_Handle window);
 GPU_Adapter* GPU_FakeAdapter(GPU_FakeRecord* record);
 bool GPU_GLPictureRect(int* x, int* y, int* width, int* height);
 void GPU_GLMapWindowPoint(int* x, int* y);
+void GPU_GLMapBackBufferPoint(int* x, int* y);
 
 // The screenshot seam: VORTAMBLE_SCREENSHOT=FILE.png writes presented frame
 // VORTAMBLE_SCREENSHOT_FRAME (counted from 1; default the last frame presented before exit).

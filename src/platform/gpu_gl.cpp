@@ -181,24 +181,7 @@ void GLDevice::PictureRect(int* x, int* y, int* width, int* height)
 {
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(window, &dw, &dh);
-    if (dw <= 0 || dh <= 0 || backWidth <= 0 || backHeight <= 0 || (dw == backWidth && dh == backHeight))
-    {
-        *x = *y = 0;
-        *width = dw > 0 ? dw : backWidth;
-        *height = dh > 0 ? dh : backHeight;
-        return;
-    }
-    // Letterbox: the largest picture of the back buffer's shape that fits.
-    long long w = dw, h = (long long)dw * backHeight / backWidth;
-    if (h > dh)
-    {
-        h = dh;
-        w = (long long)dh * backWidth / backHeight;
-    }
-    *width = (int)w;
-    *height = (int)h;
-    *x = (dw - (int)w) / 2;
-    *y = (dh - (int)h) / 2;
+    GPU_LetterboxRect(dw, dh, backWidth, backHeight, x, y, width, height);
 }
 
 /*
@@ -211,20 +194,28 @@ becomes the back-buffer pixel under it, so the mouse works in back-buffer pixels
 */
 void GLDevice::MapWindowPoint(int* x, int* y)
 {
-    if (params.windowed || backWidth <= 0 || backHeight <= 0)
+    if (params.windowed)
         return;
     int ww = 0, wh = 0, dw = 0, dh = 0;
     SDL_GetWindowSize(window, &ww, &wh);
     SDL_GL_GetDrawableSize(window, &dw, &dh);
-    if (ww <= 0 || wh <= 0 || dw <= 0 || dh <= 0 || (dw == backWidth && dh == backHeight))
+    GPU_LetterboxWindowToBack(ww, wh, dw, dh, backWidth, backHeight, x, y);
+}
+
+void GLDevice::MapBackBufferPoint(int* x, int* y)
+{
+    if (params.windowed)
         return;
-    int px, py, pw, ph;
-    PictureRect(&px, &py, &pw, &ph);
-    if (pw <= 0 || ph <= 0)
-        return;
-    long long dx = (long long)*x * dw / ww, dy = (long long)*y * dh / wh;
-    *x = (int)((dx - px) * backWidth / pw);
-    *y = (int)((dy - py) * backHeight / ph);
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(window, &ww, &wh);
+    SDL_GL_GetDrawableSize(window, &dw, &dh);
+    GPU_LetterboxBackToWindow(ww, wh, dw, dh, backWidth, backHeight, x, y);
+}
+
+void GPU_GLMapBackBufferPoint(int* x, int* y)
+{
+    if (s_device && x && y)
+        s_device->MapBackBufferPoint(x, y);
 }
 
 void GPU_GLMapWindowPoint(int* x, int* y)

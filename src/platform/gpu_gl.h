@@ -74,6 +74,7 @@ class GLDevice : public GPU_Device
     void ApplyCombine();
     void PictureRect(int* x, int* y, int* width, int* height);
     void MapWindowPoint(int* x, int* y);
+    void MapBackBufferPoint(int* x, int* y);
     // Everything a draw needs; false when the draw cannot be made.
     bool PrepareDraw(int stride);
     bool BindArrays(const uint8_t* vertices, int stride, int vertexCount);

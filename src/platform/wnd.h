@@ -203,7 +203,7 @@ bool WND_LoadScript(const char* path);
 
 // Mouse.
 void WND_CaptureMouse(bool capture);
-void WND_ClipCursor(bool clip, int left, int top, int right, int bottom); // client pixels
+void WND_ClipCursor(bool clip, int left, int top, int right, int bottom); // back-buffer pixels
 // The cursor in client pixels, also outside the window where the system tells it; under scripted
 // input the position the script last gave.
 bool WND_CursorPosition(int* x, int* y);

@@ -20,7 +20,9 @@ void WND_CaptureMouse(bool capture)
 =====================
 WND_ClipCursor
 
-Only a change reaches the system: the mouse update asks for the same rectangle every frame.
+The rectangle comes in back-buffer pixels, as the mouse position goes out: in a scaled full
+screen its corners are mapped through the letterbox to the window's. Only a change reaches the
+system: the mouse update asks for the same rectangle every frame.
 =====================
 */
 void WND_ClipCursor(bool clip, int left, int top, int right, int bottom)
@@ -35,6 +37,8 @@ void WND_ClipCursor(bool clip, int left, int top, int right, int bottom)
         s_clipped = false;
         return;
     }
+    GPU_MapBackBufferPoint(&left, &top);
+    GPU_MapBackBufferPoint(&right, &bottom);
     SDL_Rect rect = { left, top, right - left, bottom - top };
     if (s_clipped && rect.x == s_clip.x && rect.y == s_clip.y && rect.w == s_clip.w && rect.h == s_clip.h)
         return;

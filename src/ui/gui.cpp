@@ -664,7 +664,8 @@ bool GUI_EditBox(char16_t* text, int maxLength, float x, float y, float halfWidt
         display = refresh();
         TXT_Measure(display, sizeX, sizeY, &width, nullptr, nullptr, nullptr, 0);
     }
-    if (GUI_EditCaret > length)
+    // The caret is the focused box's: another box drawn after it must not move it.
+    if (GUI_EditFocus == id && GUI_EditCaret > length)
         GUI_EditCaret = length;
     const int positionCount = (int)(sizeof(positions) / sizeof(positions[0]));
     TXT_Measure(display, sizeX, sizeY, nullptr, nullptr, positions, nullptr, positionCount);

@@ -1,5 +1,6 @@
 // The real program, started headless with temporary data and config folders: a normal run to
-// its closing log, the quit keys from scripted input, and a start-up that cannot make its window.
+// its closing log, the quit keys from scripted input, a close during the splash, and a start-up
+// that cannot make its window.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -69,6 +70,10 @@ RunResult Start(const std::vector<std::string>& variables, int seconds)
     return run;
 }
 
+// A run that has not ended after this long hangs; no run of these tests comes near it, even in a
+// sanitizer build drawing in software on a loaded machine.
+const int kHangSeconds = 900;
+
 class Program : public ::testing::Test
 {
   protected:
@@ -79,6 +84,10 @@ class Program : public ::testing::Test
         char pattern[] = "/tmp/vortamble-run-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         home = pattern;
+        // The smallest picture the device allows: full screen 640 x 480.
+        std::filesystem::create_directories(home + "/data/Tarnwick/Vortamble");
+        std::ofstream(home + "/data/Tarnwick/Vortamble/Settings.txt")
+            << "#WINDOWED(0)\n#WIDTH(640)\n#HEIGHT(480)\n";
     }
     void TearDown() override { std::filesystem::remove_all(home); }
 
@@ -103,7 +112,8 @@ TEST_F(Program, RunsHeadlessToItsClosingLog)
     std::vector<std::string> env = Headless();
     // The splash sequence takes its start delay (2 s full screen) before the main loop.
     env.push_back("VORTAMBLE_FRAMES=300");
-    RunResult run = Start(env, 60);
+    env.push_back("VORTAMBLE_FIXED_MS=10");
+    RunResult run = Start(env, kHangSeconds);
     ASSERT_TRUE(run.finished) << "the program ends after 300 frames";
     EXPECT_EQ(run.status, 0);
 
@@ -129,7 +139,7 @@ TEST_F(Program, ScriptedQuitKeysEndTheRun)
         std::vector<std::string> env = Headless();
         env.push_back("VORTAMBLE_INPUT=" + script);
         env.push_back("VORTAMBLE_FIXED_MS=10");
-        RunResult run = Start(env, 60);
+        RunResult run = Start(env, kHangSeconds);
         ASSERT_TRUE(run.finished) << text;
         EXPECT_EQ(run.status, 0) << text;
         EXPECT_NE(Log().find("Closing Log"), std::string::npos) << text;
@@ -141,10 +151,23 @@ TEST_F(Program, StartUpWithoutAWindowStopsWithStatusOne)
     std::vector<std::string> env = Headless();
     env[0] = "SDL_VIDEODRIVER=no-such-driver";
     env.push_back("VORTAMBLE_FRAMES=30");
-    RunResult run = Start(env, 60);
+    RunResult run = Start(env, kHangSeconds);
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.status, 1);
     std::string log = Log();
     EXPECT_NE(log.find("Can't create the window"), std::string::npos) << log;
     EXPECT_EQ(log.find("Closing Log"), std::string::npos) << "a stopped start-up does not close its log";
+}
+
+TEST_F(Program, ClosedDuringTheSplashEndsWithStatusZero)
+{
+    std::vector<std::string> env = Headless();
+    env.push_back("VORTAMBLE_FIXED_MS=10");
+    env.push_back("VORTAMBLE_FRAMES=3"); // the close comes while the splash shows its first pictures
+    RunResult run = Start(env, kHangSeconds);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.status, 0) << "a close by the user is not a failed start-up";
+    std::string log = Log();
+    EXPECT_EQ(log.find("Closing Log"), std::string::npos) << "start-up stopped before the main loop";
+    EXPECT_EQ(log.find("FATAL"), std::string::npos) << log;
 }

@@ -234,6 +234,7 @@ TEST_F(FatalTest, StepsOutThroughTheHooksInOrder)
     // The box, then the report page, which steps out again before it opens.
     EXPECT_EQ(g_hookCalls, (std::vector<std::string>{ "sound", "windowed", "sound", "windowed" }));
     EXPECT_NE(std::string(record.lastURL).find("&Card=Test-Card"), std::string::npos) << record.lastURL;
+    EXPECT_TRUE(APP_RunFailed()) << "a run that a fatal error ended exits with status 1";
 
     g_hookCalls.clear();
     APP_Quit = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app_main.h"
+#include "platform/gpu.h"
 #include "ui/txt.h"
 #include "core/app.h"
 #include "core/cfg.h"
@@ -329,4 +330,39 @@ TEST(Cursor, TheChooserPicksTheImage)
     MOUSE_Outside = 0;
     CURSOR_Update();
     EXPECT_EQ(WND_CurrentCursor(), WND_CURSOR_129);
+}
+
+// In a scaled full screen the mouse is mapped from the window into the back buffer through the
+// letterbox; the confinement rectangle, given in back-buffer pixels, goes the other way. Its far
+// corner must map to the far corner of the picture, or the lower right of every screen is out of
+// reach (800 x 600 on a 1280 x 1024 desktop: the picture is 1280 x 960 from y 32).
+TEST(Letterbox, ClipCornersMapThroughThePicture)
+{
+    struct Row
+    {
+        const char* name;
+        int ww, wh, dw, dh, bw, bh;
+        int bx, by; // a back-buffer point
+        int wx, wy; // the window point over it
+    };
+    const Row rows[] = {
+        { "800x600 on 1280x1024, far corner", 1280, 1024, 1280, 1024, 800, 600, 800, 600, 1280, 992 },
+        { "800x600 on 1280x1024, clip margin", 1280, 1024, 1280, 1024, 800, 600, 795, 595, 1272, 984 },
+        { "800x600 on 1280x1024, origin", 1280, 1024, 1280, 1024, 800, 600, 0, 0, 0, 32 },
+        { "640x480 on 1920x1080, pillars", 1920, 1080, 1920, 1080, 640, 480, 0, 0, 240, 0 },
+        { "640x480 on 1920x1080, far corner", 1920, 1080, 1920, 1080, 640, 480, 640, 480, 1680, 1080 },
+        { "same size: unchanged", 800, 600, 800, 600, 800, 600, 795, 595, 795, 595 },
+        { "hi-dpi drawable twice the window", 640, 512, 1280, 1024, 800, 600, 800, 600, 640, 496 },
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        int x = row.bx, y = row.by;
+        GPU_LetterboxBackToWindow(row.ww, row.wh, row.dw, row.dh, row.bw, row.bh, &x, &y);
+        EXPECT_EQ(x, row.wx);
+        EXPECT_EQ(y, row.wy);
+        GPU_LetterboxWindowToBack(row.ww, row.wh, row.dw, row.dh, row.bw, row.bh, &x, &y);
+        EXPECT_EQ(x, row.bx) << "back again";
+        EXPECT_EQ(y, row.by) << "back again";
+    }
 }

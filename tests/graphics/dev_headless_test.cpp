@@ -73,7 +73,9 @@ TEST(DevHeadless, PresentsThroughTheDeviceAndLogsIt)
                               "Logging Device Capabilities :", "  - MaxTextureWidth (",
                               "  - MaxPixelShaderValue (", "Closing Log" })
         EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+    // Neither a fatal log entry nor the fatal path's report.
     EXPECT_EQ(log.find("FATAL"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Vortamble Report : "), std::string::npos) << log;
 }
 
 // The screenshot is a chosen presented frame, or the last one; its size is the back buffer's:

@@ -55,13 +55,25 @@ inline RunResult RunProgram(const std::string& program, const std::vector<std::s
     return { WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str() };
 }
 
-// The variables a test runs the game with: its data and settings folders under root, the
-// headless video and sound drivers, and no leak check (in a sanitizer build the video driver's
-// own leaks would decide the exit status); then extra.
+// The settings of the smallest picture the device allows (full screen 640 x 480: a window is
+// never smaller than 800 x 600), written into the data folder under root unless the test wrote
+// its own, so that a software-rendered run draws as few pixels as it can.
+inline void WriteSmallestSettings(const std::filesystem::path& root)
+{
+    std::filesystem::path folder = root / "data/Tarnwick/Vortamble";
+    std::filesystem::create_directories(folder);
+    if (!std::filesystem::exists(folder / "Settings.txt"))
+        std::ofstream(folder / "Settings.txt") << "#WINDOWED(0)\n#WIDTH(640)\n#HEIGHT(480)\n";
+}
+
+// The variables a test runs the game with: its data and settings folders under root (with the
+// smallest picture's settings), the headless video and sound drivers, and no leak check (in a
+// sanitizer build the video driver's own leaks would decide the exit status); then extra.
 inline std::vector<std::pair<std::string, std::string>>
 GameEnvironment(const std::filesystem::path& root,
                 const std::vector<std::pair<std::string, std::string>>& extra = {})
 {
+    WriteSmallestSettings(root);
     std::vector<std::pair<std::string, std::string>> env = {
         { "ASAN_OPTIONS", "detect_leaks=0" },
         { "XDG_DATA_HOME", (root / "data").string() },

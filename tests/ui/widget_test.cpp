@@ -304,6 +304,48 @@ TEST_F(WidgetTest, ClickPlacesTheCaretAtTheNearestBoundary)
     EXPECT_EQ(GUI_EditFocus, -1);
 }
 
+// Two boxes on one screen share the caret: only the focused box may clamp it, whichever box is
+// drawn first.
+TEST_F(WidgetTest, OnlyTheFocusedBoxClampsTheSharedCaret)
+{
+    struct Row
+    {
+        const char* name;
+        bool longFirst;
+    };
+    for (const Row& row : { Row{ "long box first", true }, Row{ "short box first", false } })
+    {
+        SCOPED_TRACE(row.name);
+        char16_t longText[16] = u"ABCDEFG";
+        char16_t shortText[8] = u"AB";
+        auto draw = [&](bool press) {
+            Frame(0.5f, 0.3f, press, press);
+            auto longBox = [&]() {
+                GUI_EditBox(longText, 16, 0.5f, 0.3f, 0.4f, 1, 1, 'l', false, false, true, 0);
+            };
+            auto shortBox = [&]() {
+                GUI_EditBox(shortText, 8, 0.5f, 0.7f, 0.4f, 1, 1, 'l', false, false, true, 0);
+            };
+            if (row.longFirst)
+            {
+                longBox();
+                shortBox();
+            }
+            else
+            {
+                shortBox();
+                longBox();
+            }
+        };
+        GUI_EditFocus = -1;
+        draw(true); // a click on the long box gives it the focus, its caret at the end
+        ASSERT_EQ(GUI_EditCaret, 7);
+        draw(false);
+        draw(false);
+        EXPECT_EQ(GUI_EditCaret, 7) << "the short box left the long box's caret alone";
+    }
+}
+
 TEST_F(WidgetTest, EditKeysMoveTheCaretOverLines)
 {
     char16_t text[32] = u"abc\nde\nfghi";
