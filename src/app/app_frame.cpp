@@ -17,7 +17,7 @@
 #include "process/pfx.h"
 #include "process/proc.h"
 #include "process/pup.h"
-#include "app/pending_world.h"
+#include "world/lvl.h"
 
 void (*APP_FrameObserver)(const char* step);
 

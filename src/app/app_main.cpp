@@ -36,7 +36,9 @@
 #include "ui/spl.h"
 #include "ui/txt.h"
 #include "ui/win.h"
-#include "app/pending_world.h"
+#include "world/env.h"
+#include "world/lvl.h"
+#include "world/pod.h"
 #include "graphics/mesh.h"
 #include "graphics/pan.h"
 #include "process/pfx.h"
@@ -267,12 +269,18 @@ struct AmbienceChannel
 {
     const char* sample;
     float fadeIn, fadeOut;
+    int element; // where LVL_LoopChannels keeps the channel's handle
 };
 
+// In the order of creation; each handle goes to the element the world's objects ask for.
 static const AmbienceChannel s_ambience[LVL_LOOP_CHANNELS] = {
-    { "SND_MOVEDRONE", 0.4f, 1.0f }, { "SND_MAGNETISED", 0.2f, 0.5f }, { "SND_FORCEFIELD", 0.3f, 0.6f },
-    { "SND_DOORSLIDE", 0.3f, 0.6f }, { "SND_BLACKHOLE", 1.5f, 0.5f },  { "SND_UFOHUM", 0.1f, 0.1f },
-    { "SND_EYEMOTOR", 0.1f, 0.1f },
+    { "SND_MOVEDRONE", 0.4f, 1.0f, LVL_LOOP_MOVEDRONE },
+    { "SND_MAGNETISED", 0.2f, 0.5f, LVL_LOOP_MAGNETISED },
+    { "SND_FORCEFIELD", 0.3f, 0.6f, LVL_LOOP_FORCEFIELD },
+    { "SND_DOORSLIDE", 0.3f, 0.6f, LVL_LOOP_DOORSLIDE },
+    { "SND_BLACKHOLE", 1.5f, 0.5f, LVL_LOOP_BLACKHOLE },
+    { "SND_UFOHUM", 0.1f, 0.1f, LVL_LOOP_UFOHUM },
+    { "SND_EYEMOTOR", 0.1f, 0.1f, LVL_LOOP_EYEMOTOR },
 };
 
 static const char* const s_earlyTextures[] = { "TEX_SURROUND", "TEX_PANEL01", "TEX_PANEL02", "TEX_PANEL03",
@@ -322,10 +330,10 @@ void APP_LoadContent()
     LVL_Environment = 0;
     ENV_Load(0);
 
-    for (int i = 0; i < LVL_LOOP_CHANNELS; i++)
-        LVL_LoopChannels[i] = SND_AddChannel(s_ambience[i].sample, s_ambience[i].fadeIn,
-                                             s_ambience[i].fadeOut, 1.0f, false, true);
-    SND_SetChannelType(LVL_LoopChannels[LVL_LOOP_CHANNELS - 1], 1);
+    for (const AmbienceChannel& channel : s_ambience)
+        LVL_LoopChannels[channel.element] =
+            SND_AddChannel(channel.sample, channel.fadeIn, channel.fadeOut, 1.0f, false, true);
+    SND_SetChannelType(LVL_LoopChannels[LVL_LOOP_EYEMOTOR], SND_TYPE_INTERFACE);
 
     POD_CountTypes();
     SHINE_Init();

@@ -57,6 +57,8 @@ A set without levels, or a level no archive holds, gives the empty level.
 void FE_LoadLevel()
 {
     const char16_t* path = LSET_CurrentLevel() ? LSET_PuzzleLevelPath() : nullptr;
+    if (FE_CustomSet && FE_SeamLevel[0])
+        path = FE_SeamLevel;
     if (path && path[0])
         LVL_Load(path);
     else
@@ -72,6 +74,7 @@ The player's index is kept within the set; an empty set leaves index 0 with no l
 */
 void FE_EnterLevelSelect()
 {
+    FE_SeamLevel[0] = 0;
     PLAY_SetMode(PLAY_MODE_MENUS);
     LSET_SelectSet(LSET_FindSetByName(FE_CustomSet ? u"Custom" : u"Levels"), -1);
     LevelSet* set = LSET_CurrentSet();
@@ -115,6 +118,7 @@ void FE_SetState(int state)
     switch (state)
     {
     case FE_STATE_TITLE:
+        FE_SeamLevel[0] = 0;
         PLAY_SetMode(PLAY_MODE_MENUS);
         PLAY_IrisClosure = 0;
         ED_Active = 0;
@@ -141,6 +145,8 @@ void FE_SetState(int state)
     }
     LVL_StopLoopSounds();
     WIN_ResetRegion(0);
+    if (state == FE_STATE_TITLE)
+        FE_StartSeamLevel();
 }
 
 /*
@@ -284,4 +290,5 @@ void FE_Frame()
     TXT_SetDepth(0.0001f);
     APP_CheckLogHotkey();
     TXT_SetDepth(0.0003f);
+    FE_SeamFrame();
 }

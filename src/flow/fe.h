@@ -23,7 +23,8 @@ enum
     FE_TEXT_ENTRY_SIZE = 140,
     FE_INS_PAGES = 14,
     FE_LOADING_BACK_SLOT = 57,
-    FE_LOADING_BAR_SLOT = 58
+    FE_LOADING_BAR_SLOT = 58,
+    FE_SEAM_PATH_SIZE = 512
 };
 
 extern float FE_StateTimer;
@@ -78,6 +79,12 @@ int FE_TipForReference(const char16_t* reference);
 
 // Once, when the first player has been made: progress of an older version for that player.
 void FE_ImportOldProgress();
+
+// The test seam: the level file of VORTAMBLE_LEVEL while it is played as a custom level ("" none),
+// its start after start-up and its log line of the world's state.
+extern char16_t FE_SeamLevel[FE_SEAM_PATH_SIZE];
+void FE_StartSeamLevel();
+void FE_SeamFrame();
 
 void FE_LoadingTextures();
 void FE_LoadingFrame(float fraction);

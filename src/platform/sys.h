@@ -64,6 +64,9 @@ bool SYS_DataHome(char* out, size_t size);   // $XDG_DATA_HOME, else ~/.local/sh
 bool SYS_ConfigHome(char* out, size_t size); // $XDG_CONFIG_HOME, else ~/.config
 bool SYS_MakeDir(const char* path);          // one level; true when it exists afterwards
 bool SYS_IsDir(const char* path);
+// VORTAMBLE_LEVEL (test seam): the level file to play straight after start-up, made absolute
+// against the folder the program was started in; false when unset.
+bool SYS_StartLevel(char* out, size_t size);
 // Lists the plain files of a folder whose names end in the given extension (without case),
 // sorted by lower-cased name. Calls back with each name; returns the count, -1 on failure.
 // The extension is given with or without its dot ("lmo" or ".lmo").

@@ -50,9 +50,32 @@ bool SYS_CurrentDir(char* out, size_t size)
     return SYS_Put(out, size, path);
 }
 
+// The folder the program was started in, kept before the first change of the current folder so
+// that paths given relative to it (the level test seam) still resolve.
+static std::string s_startDir;
+
+static void SYS_KeepStartDir()
+{
+    char path[4096];
+    if (s_startDir.empty() && getcwd(path, sizeof path))
+        s_startDir = path;
+}
+
 bool SYS_SetCurrentDir(const char* path)
 {
+    SYS_KeepStartDir();
     return path && path[0] && chdir(path) == 0;
+}
+
+bool SYS_StartLevel(char* out, size_t size)
+{
+    const char* value = getenv("VORTAMBLE_LEVEL");
+    if (!value || !value[0])
+        return false;
+    if (value[0] == '/')
+        return SYS_Put(out, size, value);
+    SYS_KeepStartDir();
+    return !s_startDir.empty() && SYS_Put(out, size, s_startDir + "/" + value);
 }
 
 // The user's home folder: $HOME, else the password database.

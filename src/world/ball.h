@@ -132,6 +132,8 @@ bool BALL_Link(Ball* p, Ball* q);
 void BALL_Relink();
 void BALL_SolveLinks();
 void BALL_ClearPairRetests();
+// Starts the model process of a ball index (a type with a model).
+void BALL_StartProcess(int index);
 
 // ---- Motion and collision primitives (ball_physics.cpp) ----
 

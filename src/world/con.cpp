@@ -146,7 +146,7 @@ bool CON_Contains(const Container* container, float px, float pz)
     if (p.x * p.x + p.z * p.z < r * r)
         return true;
     Vector axis = VEC_Sub(g, f);
-    const float length = (float)(int)VEC_NormaliseGetLength(&axis);
+    const float length = truncf(VEC_NormaliseGetLength(&axis));
     const float a = VEC_Dot(p, axis);
     const float c = p.x * axis.z - p.z * axis.x; // across: (0, 1, 0) x axis
     return a > 0.0f && a < length && c > -r && c < r;

@@ -2,6 +2,7 @@
 // and restores a level, the level file, and the state of the world step.
 #pragma once
 #include <cstdint>
+#include <cstdio>
 #include "graphics/mtx.h"
 #include "graphics/vec.h"
 
@@ -101,6 +102,11 @@ bool LVL_Save(const char16_t* name, const char16_t* customFolder);
 // A level name or folder name that may become part of a path: no '/', '\', "..", control
 // characters, and shorter than LVL_NAME_SIZE.
 bool LVL_NameIsSafe(const char16_t* name);
+// Numbers of a level file are kept within this bound, so that the squares of distances the
+// collisions take stay finite.
+constexpr float LVL_FILE_NUMBER_LIMIT = 1e6f;
+// Writes "RGB r g b" unless the colour writes as the default 0.5 0.5 0.5.
+void LVL_WriteColour(FILE* file, const float* colour);
 
 // ---- Goals (lvl_goals.cpp) ----
 

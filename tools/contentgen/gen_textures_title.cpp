@@ -1,6 +1,6 @@
 // Title textures: the menu backdrop and the frame around the panels, the disc mask, the shine
-// ray, the name, the loading screen and its bar, the GO sign, and the splash pictures with the
-// maker's mark. Words are set in the font generator's face (DejaVu Sans Bold) through FreeType.
+// ray, the name, the loading screen and its bar and the GO sign. Words are set in the font
+// generator's face (DejaVu Sans Bold) through FreeType.
 #include "contentgen.h"
 
 #include <ft2build.h>
@@ -201,43 +201,6 @@ void Backdrop(Image& img, float brightness)
     }
 }
 
-// A shaded sphere of radius r at (cx, cy), lit from the top left.
-void Sphere(Image& img, float cx, float cy, float r, RGB c)
-{
-    for (int y = (int)(cy - r - 2); y <= (int)(cy + r + 2); y++)
-        for (int x = (int)(cx - r - 2); x <= (int)(cx + r + 2); x++)
-        {
-            float dx = (x + 0.5f - cx) / r, dy = (y + 0.5f - cy) / r;
-            float d = sqrtf(dx * dx + dy * dy);
-            float cover = std::clamp((1.0f - d) * r, 0.0f, 1.0f);
-            if (cover <= 0)
-                continue;
-            float nz = sqrtf(std::max(0.0f, 1 - d * d));
-            float light = std::clamp(0.25f + 0.75f * (-0.45f * dx - 0.55f * dy + 0.7f * nz), 0.0f, 1.0f);
-            float hx = dx + 0.35f, hy = dy + 0.4f;
-            float spec = powf(std::max(0.0f, 1 - sqrtf(hx * hx + hy * hy) * 2.2f), 2.0f);
-            img.Over(x, y, { c.r * light + spec, c.g * light + spec, c.b * light + spec }, cover);
-        }
-}
-
-// The maker's emblem: a ring cut by a T, gold on the dark, in a square of side s at (x0, y0).
-void Emblem(Image& img, int x0, int y0, int s)
-{
-    for (int y = 0; y < s; y++)
-        for (int x = 0; x < s; x++)
-        {
-            float u = (x + 0.5f) / s * 2 - 1, v = (y + 0.5f) / s * 2 - 1;
-            float r = sqrtf(u * u + v * v);
-            float ring = std::clamp((0.12f - fabsf(r - 0.8f)) * s * 0.5f, 0.0f, 1.0f);
-            bool bar = v > -0.5f && v < -0.25f && fabsf(u) < 0.55f;
-            bool stem = fabsf(u) < 0.13f && v > -0.5f && v < 0.6f;
-            float t = (bar || stem) ? 1.0f : 0.0f;
-            float a = std::max(ring, t);
-            RGB gold = Mix({ 1.0f, 0.86f, 0.45f }, { 0.72f, 0.45f, 0.16f }, (v + 1) * 0.5f);
-            img.Over(x0 + x, y0 + y, gold, a);
-        }
-}
-
 bool OpenTitleFace(FT_Library lib, FT_Face* face)
 {
     for (const char* dir : TITLE_FONT_DIRS)
@@ -351,88 +314,6 @@ bool LoadingPictures(FT_Face face, const std::string& dir)
     return bar.Write(dir + "TEX_LOADINGBAR.png", true);
 }
 
-bool SplashPictures(FT_Face face, const std::string& dir)
-{
-    // The product's picture: the name over the night arena with spheres rolling round it.
-    Image pre(1024, 768);
-    Backdrop(pre, 1.0f);
-    const RGB colours[] = { { 0.9f, 0.15f, 0.12f },
-                            { 0.15f, 0.75f, 0.2f },
-                            { 0.15f, 0.35f, 0.95f },
-                            { 0.95f, 0.8f, 0.1f },
-                            { 0.7f, 0.72f, 0.78f } };
-    for (int i = 0; i < 10; i++)
-    {
-        float a = i / 10.0f * 2 * PI + 0.3f;
-        Sphere(pre, 512 + cosf(a) * 300, 400 + sinf(a) * 250, 34 - (i % 3) * 6, colours[i % 5]);
-    }
-    Words name;
-    if (!SetWords(face, "VORTAMBLE", 78, &name))
-        return false;
-    DrawWords(pre, name, 512, 384, GOLD_TOP, GOLD_BOTTOM, 6);
-    if (!pre.Write(dir + "TEX_PRESPLASH.png", false))
-        return false;
-
-    // The maker's pictures: the emblem and the name on a dark ground.
-    Words maker;
-    if (!SetWords(face, "TARNWICK", 80, &maker))
-        return false;
-    Image post(1024, 768);
-    for (int y = 0; y < post.h; y++)
-        for (int x = 0; x < post.w; x++)
-        {
-            float u = (x + 0.5f) / post.w - 0.5f, v = (y + 0.5f) / post.h - 0.5f;
-            float g = 1 - Smooth(0.0f, 0.7f, sqrtf(u * u + v * v));
-            post.Set(x, y, { 0.05f + 0.1f * g, 0.04f + 0.07f * g, 0.06f + 0.05f * g }, 1);
-        }
-    Image glow = post;
-    Emblem(post, 512 - 110, 170, 220);
-    DrawWords(post, maker, 512, 500, GOLD_TOP, GOLD_BOTTOM, 4);
-    if (!post.Write(dir + "TEX_POSTSPLASH.png", false))
-        return false;
-    for (int y = 0; y < glow.h; y++)
-        for (int x = 0; x < glow.w; x++)
-        {
-            float u = (x + 0.5f) / glow.w - 0.5f, v = (y + 0.5f) / glow.h - 0.5f;
-            float g = expf(-(u * u + v * v) * 9.0f);
-            glow.Over(x, y, { 0.9f, 0.7f, 0.35f }, g * 0.35f);
-        }
-    if (!glow.Write(dir + "TEX_TARNWICKSPLASH03.png", false))
-        return false;
-
-    // The mark the maker's page assembles from ten pieces: the emblem beside the name.
-    Image mark(512, 256);
-    Emblem(mark, 16, 32, 192);
-    Words small;
-    if (!SetWords(face, "TARNWICK", 44, &small))
-        return false;
-    DrawWords(mark, small, 360, 128, GOLD_TOP, GOLD_BOTTOM, 3);
-    return mark.Write(dir + "TEX_TARNWICKMARK.png", true);
-}
-
-// The maker's page: a hidden backdrop and the mark cut into ten pieces, five across and two down,
-// laid out so that they join at the page's scale.
-bool MakerPage(const std::string& outDir)
-{
-    std::string page = "// The maker's splash: ten pieces that settle into the maker's mark\n";
-    page += "PIC \"TEX_TARNWICKSPLASH03\" 0.5 0.5 0.5 0.5 0 0 1 1 0.5 0.5 0.5 -1 0 0 0 0 0\nONA backdrop\n";
-    const float width = 0.24f, height = 0.12f; // the whole mark before the page's doubling
-    for (int i = 0; i < 10; i++)
-    {
-        int col = i % 5, row = i / 5;
-        float hw = width / 10, hh = height / 4;
-        float x = 0.5f - width / 2 + hw * (2 * col + 1), y = 0.5f - height / 2 + hh * (2 * row + 1);
-        char line[256];
-        snprintf(line, sizeof(line),
-                 "PIC \"TEX_TARNWICKMARK\" %.4f %.4f %.4f %.4f %.3f %.3f %.3f %.3f 0.5 0.5 0.5 -1 0 0 0 0 "
-                 "0\nONA p%d\n",
-                 x, y, hw, hh, col / 5.0f, row / 2.0f, (col + 1) / 5.0f, (row + 1) / 2.0f, i);
-        page += line;
-    }
-    page += "END\n";
-    return CG_WriteText(outDir + "/PAG/PAG_TARNWICKSPLASH.txt", page);
-}
-
 } // namespace
 
 CG_GENERATOR(textures_title)
@@ -447,8 +328,7 @@ CG_GENERATOR(textures_title)
         return false;
     }
     std::string dir = outDir + "/TEX/";
-    bool ok = TitlePictures(face, dir) && LoadingPictures(face, dir) && SplashPictures(face, dir) &&
-              MakerPage(outDir);
+    bool ok = TitlePictures(face, dir) && LoadingPictures(face, dir);
     FT_Done_Face(face);
     FT_Done_FreeType(lib);
     return ok;

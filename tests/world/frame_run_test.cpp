@@ -1,0 +1,72 @@
+// The real game playing a level headless under fixed frame times and scripted input: two runs with
+// the same script log the same world checksums, another script logs others.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/run_program.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The level starts after the splash, the loading screen and its get-ready; the turn and the drag
+// come once the iris has opened.
+const char* const TURN_AND_DRAG = "349 key LEFT\n"
+                                  "374 keyup LEFT\n"
+                                  "376 move 500 240\n"
+                                  "378 down left 500 240\n"
+                                  "386 move 450 140\n"
+                                  "394 move 320 100\n"
+                                  "404 up left 320 100\n";
+const char* const DRAG_ONLY = "376 move 500 240\n"
+                              "378 down left 500 240\n"
+                              "386 move 450 140\n"
+                              "394 move 320 100\n"
+                              "404 up left 320 100\n";
+
+// The world lines of one run (frame, balls and checksum); the run must end cleanly.
+std::vector<std::string> WorldLines(const fs::path& root, const char* script)
+{
+    fs::remove_all(root);
+    fs::create_directories(root);
+    std::ofstream(root / "input.txt") << script;
+    RunResult run =
+        RunProgram(VORTAMBLE_GAME_DIR "/vortamble", {}, root, VORTAMBLE_GAME_DIR,
+                   GameEnvironment(root, { { "VORTAMBLE_FIXED_MS", "16" },
+                                           { "VORTAMBLE_FRAMES", "469" },
+                                           { "VORTAMBLE_INPUT", (root / "input.txt").string() },
+                                           { "VORTAMBLE_LEVEL", VORTAMBLE_TEST_DATA "/world/roll.lev" } }));
+    std::string log = GameLog(root);
+    EXPECT_EQ(run.status, 0) << log;
+    EXPECT_EQ(log.find("FATAL"), std::string::npos) << log;
+    std::vector<std::string> lines;
+    std::istringstream in(log);
+    std::string line;
+    while (std::getline(in, line))
+    {
+        size_t at = line.find("World frame ");
+        if (at != std::string::npos)
+            lines.push_back(line.substr(at));
+    }
+    return lines;
+}
+
+TEST(GameRunWorld, ScriptedRunsRepeatExactly)
+{
+    fs::path root = fs::temp_directory_path() / ("vortamble_world_run_" + std::to_string(getpid()));
+    std::vector<std::string> first = WorldLines(root / "a", TURN_AND_DRAG);
+    std::vector<std::string> second = WorldLines(root / "b", TURN_AND_DRAG);
+    std::vector<std::string> other = WorldLines(root / "c", DRAG_ONLY);
+    fs::remove_all(root);
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(first, second);
+    ASSERT_EQ(other.size(), 2u);
+    EXPECT_NE(first[1], other[1]);
+}
+
+} // namespace
