@@ -291,7 +291,7 @@ static void ReadLevelNames(PLR_Player* player)
         return;
     for (int i = 0; i < count; i++)
     {
-        char name[PLR_LEVEL_NAME_SIZE];
+        char name[PLR_LEVEL_NAME_SIZE] = {};
         if (!TOK_ReadString(name, sizeof name))
             return;
         if (i < PLR_LEVEL_SLOTS)
@@ -322,9 +322,14 @@ bool PLR_Read(const char16_t* path, PLR_Player* player)
             TOK_ReadInt();
         else if (strncmp(word, "NAM", 3) == 0)
         {
-            char16_t name[PLR_NAME_SIZE];
+            char16_t name[PLR_NAME_SIZE] = {};
             if (!TOK_ReadWString(name, PLR_NAME_SIZE))
                 break;
+            // A code 0 in the list ends the name; nothing after it is kept.
+            int n = 0;
+            while (n < PLR_NAME_SIZE && name[n])
+                n++;
+            memset(name + n, 0, sizeof(char16_t) * (size_t)(PLR_NAME_SIZE - n));
             memcpy(player->name, name, sizeof name);
         }
         else if (strncmp(word, "HTI", 3) == 0)
