@@ -35,9 +35,10 @@ static void hud_AppendFormat(hud_Text* t, const char16_t* format)
     hud_Append(t, TXT_Get(format));
 }
 
+// Only the types a goal can name have a name here; "Null", the end marker and others none.
 static const char16_t* hud_TypeName(int type)
 {
-    if (type < 0 || type >= BALL_TYPE_ROWS)
+    if (type < 1 || type >= BALL_TYPE_MAX)
         return nullptr;
     return BALL_Types[type].wideName;
 }
