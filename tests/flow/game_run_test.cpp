@@ -18,7 +18,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST_F(UiTest, GameRunFlowProfileAndCheatWord)
+// Starts the real game: the suite name gives it processors of its own and a hang-only limit.
+class GameRunFlow : public UiTest
+{
+};
+
+TEST_F(GameRunFlow, ProfileAndCheatWord)
 {
     const fs::path root = dir / "run";
     const fs::path data = root / "data" / "Tarnwick" / "Vortamble";
