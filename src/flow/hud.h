@@ -6,8 +6,24 @@
 
 enum
 {
-    HUD_OBJECTIVES_SIZE = 1024
+    HUD_OBJECTIVES_SIZE = 1024,
+    HUD_TOOLTIPS = 9 // rows 0..8 of the tooltip text texture
 };
+
+// The panels, their controls and the tooltips.
+extern float HUD_Alpha;         // 0..0.7: the interface's texts
+extern uint8_t HUD_ControlHot;  // the mouse works the speed slider or the menu button
+extern uint8_t HUD_MenuEnabled; // the menu button works in this state
+extern float HUD_MenuGlow;      // 0..0.5
+extern float HUD_MenuFade;      // 0..1
+extern float HUD_WindowGlow;    // 0..0.5
+extern float HUD_WarnPulse;     // 0..pi
+extern float HUD_MarqueeScroll; // the objectives text's first character, as an angle
+extern int HUD_TooltipShown;    // -1 none
+extern float HUD_TooltipFade;
+// The iris picture's environment and the cross-fade from it.
+extern int HUD_EyeEnv;
+extern float HUD_EyeCrossFade;
 
 extern float HUD_PauseExitFade; // from 1 down to 0 while the quit to the level select closes the iris
 extern float HUD_GoTimer;       // 0 off; rises to 1 while the GO sign shows
@@ -29,6 +45,13 @@ void HUD_BuildObjectivesFrom(const GoalTerm* terms, int termCount, const GoalTer
                              int containerCount, char16_t* out, int count);
 
 void HUD_Frame();
+void HUD_DrawTooltip(int index);
+// The slider's speed for a mouse point on it, kept to 0..1, and the percentage shown for a speed.
+float HUD_SpeedFromMouse(float x, float y);
+int HUD_SpeedPercent(float speed);
+// This frame's weights of the environment's picture and of the one it replaces (advances the
+// cross-fade).
+void HUD_EyeWeights(float closure, bool fadedOut, float* current, float* previous);
 void HUD_DrawRing(float cx, float cy, float radius, float width);
 // Runs the text along the objectives panel; *scroll is the first character's angle.
 void HUD_DrawObjectivesMarquee(const char16_t* text, float alpha, float* scroll, float radius);

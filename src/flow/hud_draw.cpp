@@ -34,12 +34,13 @@ void HUD_DrawRing(float cx, float cy, float radius, float width)
         float a0 = turn * (float)(i - 1) / (float)(int)HUD_RING_QUADS,
               a1 = turn * (float)i / (float)(int)HUD_RING_QUADS;
         float outer = radius + width, inner = radius;
-        SPR_SetCorners(cx + sinf(a0) * outer * aspect, cy + cosf(a0) * outer, cx + sinf(a1) * outer * aspect,
-                       cy + cosf(a1) * outer, cx + sinf(a0) * inner * aspect, cy + cosf(a0) * inner,
-                       cx + sinf(a1) * inner * aspect, cy + cosf(a1) * inner);
+        // Inner edge first, so the quad winds as a screen rectangle does.
+        SPR_SetCorners(cx + sinf(a0) * inner * aspect, cy + cosf(a0) * inner, cx + sinf(a1) * inner * aspect,
+                       cy + cosf(a1) * inner, cx + sinf(a0) * outer * aspect, cy + cosf(a0) * outer,
+                       cx + sinf(a1) * outer * aspect, cy + cosf(a1) * outer);
         float u0 = (float)(int)HUD_RING_REPEATS * (float)(i - 1) / (float)(int)HUD_RING_QUADS;
         float u1 = (float)(int)HUD_RING_REPEATS * (float)i / (float)(int)HUD_RING_QUADS;
-        SPR_SetCornerUV(u0, 0.0f, u1, 0.0f, u0, 1.0f, u1, 1.0f);
+        SPR_SetCornerUV(u0, 1.0f, u1, 1.0f, u0, 0.0f, u1, 0.0f);
         SPR_Draw();
     }
 }

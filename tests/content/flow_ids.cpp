@@ -1,5 +1,6 @@
 // Content that the game flow names: the level list with its levels, and the player and settings
 // pages with the elements the code looks up; each read with the game's own readers.
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -10,13 +11,33 @@
 #include "ui/pag.h"
 
 static const char* const FLOW_IDS[] = {
-    "LED_TUTORIAL", "PAG_TWWELCOME", "PAG_TWCREATE", "PAG_TWSELECT",
-    "PAG_TWDELETE", "PAG_SETTINGS",  "TEX_FX_WHITE",
+    "LED_TUTORIAL",   "PAG_TWWELCOME", "PAG_TWCREATE", "PAG_TWSELECT",       "PAG_TWDELETE",
+    "PAG_SETTINGS",   "TEX_FX_WHITE",  "TEX_SURROUND", "TEX_PANEL01",        "TEX_PANEL02",
+    "TEX_PANEL03",    "TEX_PANEL04",   "TEX_PANEL05",  "TEX_PANEL01WARNING", "TEX_PANEL02FX",
+    "TEX_PANEL04FX",  "TEX_PANEL05FX", "TEX_TOOLTIPS", "TEX_TOOLTIPSTEXT",   "TEX_EYESHADOW",
+    "TEX_MENUBUTTON", "SND_TICK",      "SND_EYEMOTOR", "PAG_HSOPTIONS",      "PAG_HSCONFIRM",
+    "PAG_HSRESTORE",
 };
 
 TEST(ContentIds, GameFlow)
 {
     CONTENT_ExpectIds(FLOW_IDS);
+}
+
+// The closed iris shows a picture of every environment the archive has a ground for.
+TEST(ContentIds, IrisPictureOfEveryEnvironment)
+{
+    ASSERT_TRUE(CONTENT_OpenArchive());
+    for (int n = 0; n < 100; n++)
+    {
+        char ground[32], picture[32];
+        snprintf(ground, sizeof ground, "TEX_E%02d_GROUND", n);
+        snprintf(picture, sizeof picture, "TEX_E%02d_PIC", n);
+        if (LMO_HasCID(ground))
+        {
+            EXPECT_TRUE(LMO_HasCID(picture)) << picture;
+        }
+    }
 }
 
 // Reads the archive's level list as start-up does, through the temporary file in a data folder
@@ -81,6 +102,9 @@ TEST(FlowContent, PlayerAndSettingsPages)
         { "PAG_TWSELECT", "title:0 heading:0 name:0 create:1 delete:2 select:3", 3, { 0, 1, 1, 1 } },
         { "PAG_TWDELETE", "Name:0", 0, { 0, 1, 1, 0 } },
         { "PAG_SETTINGS", "", 0, { 0, 1, 0, 0 } },
+        { "PAG_HSOPTIONS", "info1:0 info2:0 submit:1", 0, { 0, 1, 1, 1 } },
+        { "PAG_HSCONFIRM", "info1:0", 0, { 0, 1, 1, 0 } },
+        { "PAG_HSRESTORE", "info1:0", 0, { 0, 1, 1, 0 } },
     };
     APP_Quit = 0;
     for (const auto& p : pages)

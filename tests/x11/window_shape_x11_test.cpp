@@ -27,6 +27,13 @@ void Pause(int ms)
     nanosleep(&t, nullptr);
 }
 
+// Windows come and go while the game starts (the video driver makes short-lived ones of its own):
+// a request about one that has just gone is not an error of this test.
+int IgnoreErrors(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
 Window FindByName(Display* display, Window from, const char* name)
 {
     char* title = nullptr;
@@ -93,6 +100,7 @@ TEST(GameRunWindowShapeX11, TheWindowIsTheDiscAndItsPanels)
 {
     Display* display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr) << "run under xvfb-run";
+    XSetErrorHandler(IgnoreErrors);
     int eventBase, errorBase;
     ASSERT_TRUE(XShapeQueryExtension(display, &eventBase, &errorBase));
 
@@ -105,7 +113,8 @@ TEST(GameRunWindowShapeX11, TheWindowIsTheDiscAndItsPanels)
 
     std::vector<std::string> env;
     for (char** e = environ; *e; e++)
-        if (strncmp(*e, "VORTAMBLE_", 10) != 0 && strncmp(*e, "XDG_", 4) != 0 && strncmp(*e, "SDL_", 4) != 0)
+        if (strncmp(*e, "VORTAMBLE_", 10) != 0 && strncmp(*e, "XDG_", 4) != 0 &&
+            strncmp(*e, "SDL_", 4) != 0 && strncmp(*e, "ASAN_OPTIONS=", 13) != 0)
             env.push_back(*e);
     for (const char* v : { "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0" })
         env.push_back(v);
