@@ -60,5 +60,5 @@ void PLR_Remove(PLR_Player* player, bool deleteFile);
 bool PLR_RunPages();
 bool PLR_Read(const char16_t* path, PLR_Player* player);
 void PLR_Save(PLR_Player* player);
-// Names that may become file names: not empty, no character a name may not hold, not "." or "..".
+// A name that may become a file name: no character a file name may not hold, not "." or "..".
 bool PLR_NameIsSafe(const char16_t* name);
