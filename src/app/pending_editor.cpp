@@ -88,8 +88,9 @@ uint8_t ED_ShowHelp;
 void ED_Frame() {}
 // Waits for the editor: no level object is picked.
 void ED_BeginPick() {}
-// Waits for the editor: a dialog's action changes nothing.
-void ED_DialogAction(int state, const char16_t* text)
+// Waits for the editor: a dialog's action changes nothing and ends the dialog.
+bool ED_DialogAction(int state, const char16_t* text)
 {
     (void)state, (void)text;
+    return true;
 }

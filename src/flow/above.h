@@ -11,5 +11,6 @@ extern uint8_t ED_ShowHelp; // the editor's help page shows over the editor
 void ED_Frame();
 // Starts the frame's picking of level objects under the pointer.
 void ED_BeginPick();
-// The action button of an editor dialog (states 9 to 13 and 15) with the entry field's text.
-void ED_DialogAction(int state, const char16_t* text);
+// The action button of an editor dialog (states 9 to 13 and 15) with the entry field's text; false
+// keeps the dialog open (a refused name, a missing level, a failed write).
+bool ED_DialogAction(int state, const char16_t* text);

@@ -57,6 +57,8 @@ void FE_InstructionsScreen();
 void FE_CustomScreen();
 void FE_HighScoreScreen();
 void FE_TipOverlay();
+// The get-ready intro's Play: the level's tip page when one is due, else the GO sign.
+void FE_IntroPlay();
 // The entry actions of the level select: the set, the clamped level index and its preview.
 void FE_EnterLevelSelect();
 // Reads the current level entry's level; a set without levels or a level no archive holds gives

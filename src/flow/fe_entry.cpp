@@ -149,8 +149,8 @@ void FE_DialogScreen()
     if (GUI_Button(nullptr, 2, "CANCEL", clear ? 0.4f : 0.6f, ay, 0.2f, 0))
         id = 2;
     GUI_SetScale(1.0f);
-    if (id == 1)
-        ED_DialogAction(d->state, FE_TextEntry);
+    if (id == 1 && !ED_DialogAction(d->state, FE_TextEntry))
+        id = 0;
     if (id != 0)
         AppState = FE_STATE_PLAYING;
 }

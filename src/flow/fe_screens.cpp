@@ -366,8 +366,14 @@ int FE_TipForLevel()
     return entry ? FE_TipForReference(entry->file) : -1;
 }
 
-// Play pressed on the intro: the level's tip page, once per visit of the title, else the GO sign.
-static void fe_Go()
+/*
+=====================
+FE_IntroPlay
+
+The intro's Play: the level's tip page, once per visit of the title, else the GO sign.
+=====================
+*/
+void FE_IntroPlay()
 {
     FE_GoPressed = 1;
     int tip = FE_TipForLevel();
@@ -409,7 +415,7 @@ static void fe_Intro(float alpha)
     GUI_SetScale(1.0f);
     GUI_SetAlpha(1.0f);
     if (go)
-        fe_Go();
+        FE_IntroPlay();
 }
 
 /*
