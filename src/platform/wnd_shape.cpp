@@ -85,8 +85,16 @@ void WND_SetShape(const RGN_Region* region)
     SDL_WindowShapeMode mode;
     mode.mode = ShapeModeBinarizeAlpha;
     mode.parameters.binarizationCutoff = 128;
+    // A resize parks a shaped window off the screen and the next shape puts it back where it was
+    // before the resize, not where it has been placed since: the place is kept here instead.
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window, &x, &y);
     SDL_SetWindowShape(window, surface, &mode);
     SDL_FreeSurface(surface);
+    int nx = 0, ny = 0;
+    SDL_GetWindowPosition(window, &nx, &ny);
+    if (nx != x || ny != y)
+        SDL_SetWindowPosition(window, x, y);
 }
 
 const RGN_Region* WND_LastShape(bool* removed)

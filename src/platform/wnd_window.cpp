@@ -157,11 +157,22 @@ void WND_Show(bool shown)
         SDL_HideWindow(s_window);
 }
 
+/*
+=====================
+WND_Place
+
+The size is set only when it changes: resizing a shaped window costs it its place for a moment,
+which a drag (a move every frame) must not.
+=====================
+*/
 void WND_Place(int x, int y, int width, int height)
 {
     if (!s_window || width <= 0 || height <= 0)
         return;
-    SDL_SetWindowSize(s_window, width, height);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(s_window, &w, &h);
+    if (w != width || h != height)
+        SDL_SetWindowSize(s_window, width, height);
     SDL_SetWindowPosition(s_window, x, y);
 }
 

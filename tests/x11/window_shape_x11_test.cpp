@@ -1,5 +1,6 @@
 // The shaped window on a real X server (run under xvfb-run): the game, started windowed at
-// 800 x 600, cuts its window to the disc and the five panels, and closes normally when asked.
+// 800 x 600, cuts its window to the disc and the five panels, follows a drag from outside the
+// disc, and closes normally when asked.
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -110,14 +111,19 @@ TEST(GameRunWindowShapeX11, TheWindowIsTheDiscAndItsPanels)
     std::filesystem::create_directories(home + "/data/Tarnwick/Vortamble");
     std::ofstream(home + "/data/Tarnwick/Vortamble/Settings.txt")
         << "#WINDOWED(1)\n#WIDTH(800)\n#HEIGHT(600)\n";
+    // Once the title runs: a right press outside the disc, the cursor 40 across and 5 down, release.
+    std::ofstream(home + "/input.txt") << "498 move 20 20\n500 down right 20 20\n501 move 60 25\n"
+                                          "502 up right 60 25\n";
 
     std::vector<std::string> env;
     for (char** e = environ; *e; e++)
         if (strncmp(*e, "VORTAMBLE_", 10) != 0 && strncmp(*e, "XDG_", 4) != 0 &&
             strncmp(*e, "SDL_", 4) != 0 && strncmp(*e, "ASAN_OPTIONS=", 13) != 0)
             env.push_back(*e);
-    for (const char* v : { "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0" })
+    for (const char* v : { "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0",
+                           "VORTAMBLE_FIXED_MS=10" })
         env.push_back(v);
+    env.push_back("VORTAMBLE_INPUT=" + home + "/input.txt");
     env.push_back("XDG_DATA_HOME=" + home + "/data");
     env.push_back("XDG_CONFIG_HOME=" + home + "/config");
     std::vector<char*> envp;
@@ -157,6 +163,12 @@ TEST(GameRunWindowShapeX11, TheWindowIsTheDiscAndItsPanels)
     ASSERT_TRUE(XGetWindowAttributes(display, window, &attributes));
     EXPECT_EQ(attributes.width, 800);
     EXPECT_EQ(attributes.height, 600);
+    // Centred on the 1280 x 1024 screen, where the shape left it.
+    int screenX = 0, screenY = 0;
+    Window child;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &screenX, &screenY, &child);
+    EXPECT_EQ(screenX, 1280 / 2 - 800 / 2);
+    EXPECT_EQ(screenY, 1024 / 2 - 600 / 2);
 
     struct Point
     {
@@ -178,6 +190,19 @@ TEST(GameRunWindowShapeX11, TheWindowIsTheDiscAndItsPanels)
     };
     for (const Point& p : points)
         EXPECT_EQ(shape.Contains(p.x, p.y), p.in) << p.what;
+
+    // The drag moves the window with the cursor, by whole pixels.
+    int x = screenX, y = screenY;
+    for (int waited = 0; waited < 120000 && !exited && x == screenX && y == screenY; waited += 20)
+    {
+        Pause(20);
+        XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+        exited = waitpid(pid, &status, WNOHANG) == pid;
+    }
+    Pause(200);
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    EXPECT_EQ(x, screenX + 40);
+    EXPECT_EQ(y, screenY + 5);
 
     AskToClose(display, window);
     if (!exited)
