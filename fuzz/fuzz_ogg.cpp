@@ -1,10 +1,13 @@
 // An Ogg entry's bytes as the OGG space keeps them, opened as a stream voice (on the fake sound
-// device) and decoded for a few seconds of frames, looping and not.
+// device) and decoded for a few seconds of frames, looping and not. Each page's CRC is rewritten
+// first, so that mutations reach the decoder rather than the page checksum test.
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "audio/ogg.h"
 #include "audio/snd.h"
+#include "checksums.h"
 #include "core/cfg.h"
 #include "core/mem.h"
 #include "core/time.h"
@@ -18,9 +21,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CFG_NoSound = 0;
     if (!SND_Create())
         return 0;
+    std::vector<uint8_t> ogg(data, data + size);
+    fuzz::FixOggCrcs(ogg);
     void* block = MEM_Alloc(size + 1, "fuzz");
     if (size)
-        memcpy(block, data, size);
+        memcpy(block, ogg.data(), size);
     OGG_AddData("OGG_FUZZ", block, (int)size);
     bool loop = size % 2 == 0;
     int slot = OGG_Play("SND_FUZZ", loop, 1.0f);

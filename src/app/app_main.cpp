@@ -77,6 +77,7 @@ int APP_Main(int argc, char** argv)
     APP_RegisterHooks();
     REG_Create(APP_REGISTRY_KEY);
     APP_InitPaths();
+    APP_RemoveStaleSaves();
     SET_Clear();
     WIN_CentreOffset[0] = 1;
     WIN_CentreOffset[1] = 1;

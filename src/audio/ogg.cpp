@@ -29,7 +29,33 @@ static OggStream* OGG_SlotOf(int slot)
 
 /*
 =====================
+OGG_IsPlayable
+
+Checks the setup headers, then opens the bytes with the decoder and reads their stream info, as a
+stream's Open will: one or two channels at a rate the device takes.
+=====================
+*/
+static bool OGG_IsPlayable(const void* bytes, int length)
+{
+    if (!bytes || length <= 0 || !OGG_CheckSetup((const uint8_t*)bytes, length))
+        return false;
+    OggStream probe{};
+    probe.data = (const uint8_t*)bytes;
+    probe.dataLength = length;
+    if (ov_open_callbacks(&probe, &probe.decoder, nullptr, 0, OGG_Callbacks) < 0)
+        return false;
+    vorbis_info* info = ov_info(&probe.decoder, -1);
+    bool playable = info && (info->channels == 1 || info->channels == 2) &&
+                    info->rate >= SDEV_FREQUENCY_MIN && info->rate <= SDEV_FREQUENCY_MAX;
+    ov_clear(&probe.decoder);
+    return playable;
+}
+
+/*
+=====================
 OGG_AddData
+
+A stem that the decoder cannot open is logged and left out, as a missing one is.
 =====================
 */
 void OGG_AddData(const char* id, void* bytes, int length)
@@ -43,6 +69,12 @@ void OGG_AddData(const char* id, void* bytes, int length)
     {
         MEM_Free(bytes, "OGG_AddData");
         APP_FatalError("Ran Out Of OGG Space");
+        return;
+    }
+    if (!OGG_IsPlayable(bytes, length))
+    {
+        LOG_Print("%s is malformed", id);
+        MEM_Free(bytes, "OGG_AddData");
         return;
     }
     OggData& row = OGG_Space[OGG_SpaceCount++];

@@ -69,6 +69,9 @@ extern SDEV_Device* OGG_Device;
 
 // The loader of "OGG" entries (loaded once: the space keeps the bytes for the run).
 void OGG_AddData(const char* id, void* bytes, int length);
+// False for data whose setup header the decoder must not be given (a codebook cut short or of
+// dimension 0, which the decoder would divide by).
+bool OGG_CheckSetup(const uint8_t* bytes, int length);
 void OGG_SetDevice(SDEV_Device* device);
 // The entry whose id equals the asked one from the fifth character on, without case; null none.
 const OggData* OGG_FindData(const char* id);

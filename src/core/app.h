@@ -70,6 +70,8 @@ const char* APP_HexByte(uint8_t value);
 
 // Folders.
 bool APP_InitPaths();
+// Removes the temporary files of saves that were killed half-way (data and registry folders).
+void APP_RemoveStaleSaves();
 void APP_FindInstallDir();
 void APP_FindDataDir();
 

@@ -147,3 +147,26 @@ bool APP_InitPaths()
     CFG_LoadSettings();
     return true;
 }
+
+/*
+=====================
+APP_RemoveStaleSaves
+
+What saves killed half-way left behind: the temporary files of the data folder, of its players'
+and custom levels' folders, and of the registry file's folder. Called once the log is open.
+=====================
+*/
+void APP_RemoveStaleSaves()
+{
+    char16_t folder[APP_PATH_MAX];
+    FILE_RemoveStaleTemps(APP_DataDir);
+    static const char16_t* const subfolders[] = { u"Players", u"Custom" };
+    for (const char16_t* sub : subfolders)
+    {
+        APP_CopyWide(folder, FILE_Path(APP_DataDir, sub));
+        FILE_RemoveStaleTemps(folder);
+    }
+    char registry[APP_SYSTEM_PATH];
+    if (SYS_RegFolder(registry, sizeof registry) && APP_ToWidePath(registry, folder))
+        FILE_RemoveStaleTemps(folder);
+}

@@ -2,8 +2,6 @@
 // and written when the display mode changes).
 #include "core/cfg.h"
 
-#include <cstdio>
-
 #include "core/app.h"
 #include "core/file.h"
 #include "core/mem.h"
@@ -123,20 +121,20 @@ bool CFG_LoadSettings()
 /*
 =====================
 CFG_SaveSettings
+
+Replaces the file whole, so that a kill or a full disk during the save leaves the old settings
+rather than an empty file. A failed save is the fatal report and false.
 =====================
 */
-void CFG_SaveSettings()
+bool CFG_SaveSettings()
 {
-    FILE* file = FILE_Open("w", APP_DataDir, u"Settings.txt");
-    if (!file)
+    char text[96];
+    int length = APP_Format(text, sizeof text, "#WINDOWED(%d)\n#WIDTH(%d)\n#HEIGHT(%d)\n",
+                            CFG_Windowed ? 1 : 0, CFG_Width, CFG_Height);
+    if (!FILE_Save(APP_DataDir, u"Settings.txt", text, length))
     {
         APP_FatalError("Unable To Save Settings : ST1");
-        return;
+        return false;
     }
-    char text[96];
-    APP_Format(text, sizeof text, "#WINDOWED(%d)\n#WIDTH(%d)\n#HEIGHT(%d)\n", CFG_Windowed ? 1 : 0, CFG_Width,
-               CFG_Height);
-    bool written = fputs(text, file) >= 0;
-    if (fclose(file) != 0 || !written)
-        APP_FatalError("Unable To Save Settings : ST1");
+    return true;
 }

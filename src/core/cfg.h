@@ -17,4 +17,5 @@ void CFG_LoadConfig();
 // (CFG_LoadConfig applies it with the desktop's size).
 void CFG_FitToScreen(int screenWidth, int screenHeight);
 bool CFG_LoadSettings();
-void CFG_SaveSettings();
+// Replaces Settings.txt whole; false (after the fatal report) when it cannot be written.
+bool CFG_SaveSettings();

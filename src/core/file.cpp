@@ -172,20 +172,82 @@ void* FILE_Load(const char16_t* folder, const char16_t* name, int* size)
 =====================
 FILE_Save
 
-Writes the bytes, replacing the file; false when it cannot be opened or written whole.
+Replaces the file whole (SYS_SaveFile: "<path>.tmp<pid>", synced, renamed over it). A failed
+save is logged, keeps the old file and gives false.
 =====================
 */
 bool FILE_Save(const char16_t* folder, const char16_t* name, const void* data, int size)
 {
     if (size < 0 || (size > 0 && !data))
         return false;
-    FILE* stream = FILE_Open("wb", folder, name);
-    if (!stream)
+    char path[FILE_SYSTEM_PATH];
+    if (!FILE_SystemPath(folder, name, path, sizeof path) || !SYS_SaveFile(path, data, (size_t)size))
+    {
+        LOG_Print("FILE_Save : could not save \"%S\"", FILE_Path(folder, name));
         return false;
-    bool written = size == 0 || fwrite(data, 1, (size_t)size, stream) == (size_t)size;
-    if (fclose(stream) != 0)
-        written = false;
-    return written;
+    }
+    return true;
+}
+
+// The process id of a temporary file's name "<name>.tmp<digits>", or 0 when it is none.
+static long FILE_TempOwner(const char* name)
+{
+    const char* mark = strstr(name, ".tmp");
+    if (!mark || mark == name)
+        return 0;
+    while (const char* later = strstr(mark + 1, ".tmp"))
+        mark = later;
+    const char* digits = mark + 4;
+    long pid = 0;
+    if (!*digits)
+        return 0;
+    for (const char* d = digits; *d; d++)
+    {
+        if (*d < '0' || *d > '9' || pid > 100000000L)
+            return 0;
+        pid = pid * 10 + (*d - '0');
+    }
+    return pid;
+}
+
+struct FILE_StaleScan
+{
+    const char* folder;
+    int removed;
+};
+
+static void FILE_RemoveIfStale(const char* name, void* user)
+{
+    FILE_StaleScan* scan = (FILE_StaleScan*)user;
+    long pid = FILE_TempOwner(name);
+    if (pid <= 0 || pid == SYS_ProcessId() || SYS_ProcessRuns(pid))
+        return;
+    char path[FILE_SYSTEM_PATH];
+    if (APP_Format(path, sizeof path, "%s/%s", scan->folder, name) >= (int)sizeof path - 1)
+        return;
+    if (SYS_DeleteFile(path))
+    {
+        LOG_Print("Removed stale temporary file : %s", path);
+        scan->removed++;
+    }
+}
+
+/*
+=====================
+FILE_RemoveStaleTemps
+
+Removes what interrupted saves left in a folder: files "<name>.tmp<pid>" whose process no longer
+runs (a save of a running game, this one included, is never touched). Returns how many went.
+=====================
+*/
+int FILE_RemoveStaleTemps(const char16_t* folder)
+{
+    char path[FILE_SYSTEM_PATH];
+    if (!FILE_SystemPath(folder, nullptr, path, sizeof path))
+        return 0;
+    FILE_StaleScan scan = { path, 0 };
+    SYS_ListAllFiles(path, FILE_RemoveIfStale, &scan);
+    return scan.removed;
 }
 
 bool FILE_Delete(const char16_t* folder, const char16_t* name)

@@ -49,14 +49,15 @@ static void TOK_SkipSeparators()
 =====================
 TOK_End
 
-Finishes the current text: a written one is saved (a failed save is not reported), an owned
-one freed.
+Finishes the current text: a written one is saved whole (FILE_Save), an owned one freed. False
+only when a written text could not be saved; the old file is then kept.
 =====================
 */
-void TOK_End()
+bool TOK_End()
 {
+    bool saved = true;
     if (s_writing && s_savePath[0] && s_text)
-        FILE_Save(s_savePath, nullptr, s_text, (int)s_length);
+        saved = FILE_Save(s_savePath, nullptr, s_text, (int)s_length);
     if (s_owned && s_text)
         MEM_Free(s_text, "TOK_End");
     s_text = nullptr;
@@ -67,6 +68,7 @@ void TOK_End()
     s_writing = false;
     s_writeFull = false;
     s_savePath[0] = 0;
+    return saved;
 }
 
 /*

@@ -11,7 +11,8 @@ void TOK_BeginMem(const char* text, bool commaMode);
 bool TOK_BeginFile(const char16_t* path, bool commaMode);
 // Writing: a text of at most size - 1 bytes; an item that no longer fits is left out whole.
 void TOK_BeginWrite(const char16_t* path, int size);
-void TOK_End();
+// Ends the current text; a written one is saved whole. False when that save failed.
+bool TOK_End();
 bool TOK_FindKey(const char* text, const char* key);
 // The readers fill the caller's buffer of size characters (with its terminator), or a shared
 // buffer of TOK_WORD_SIZE that the next read overwrites; a longer item is cut to fit and read

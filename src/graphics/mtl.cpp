@@ -190,11 +190,13 @@ int MTL_Load_MEM(const char* id, char* text)
                             : word[6] == 'R' ? MTL_BATCH_PRCT
                                              : 0;
             else if (word[0] != 'Q')
-                APP_FatalError("MTL_Load_MEM : Unrecognised MRM Type (%s)", word);
+                APP_FatalError("MTL_Load_MEM : Unrecognised MRM Type (%s) : %s", word, id ? id : "");
         }
         TOK_End();
         if (batchType)
             index = MTL_Create(id, batchType, order);
+        else
+            LOG_Print("%s is malformed", id ? id : "");
     }
     if (index)
         MTL_Table[index]->definition = text;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/app.h"
+#include "core/log.h"
 #include "graphics/dev.h"
 #include "graphics/rs.h"
 #include "platform/image.h"
@@ -218,8 +219,11 @@ int TEX_CreateFromMemory(int index, const void* data, int size)
     }
     if (!data || size <= 0 || !IMG_Decode(data, size, &image))
     {
-        int32_t code = image.error == IMG_ERR_NO_MEMORY ? SYS_E_OUTOFMEMORY : SYS_E_BADFORMAT;
-        APP_FatalError("CreateFromFileInMemory : %d : %s", index, APP_DXErrorName(code));
+        // The slot number alone does not say which entry is broken: the log names it.
+        IMG_Error error = data && size > 0 ? image.error : IMG_ERR_CORRUPT;
+        LOG_Print("%s : bad image : %s", slot.name, IMG_ErrorText(error));
+        int32_t code = error == IMG_ERR_NO_MEMORY ? SYS_E_OUTOFMEMORY : SYS_E_BADFORMAT;
+        APP_FatalError("CreateFromFileInMemory : %d : %s : %s", index, APP_DXErrorName(code), slot.name);
         return 0;
     }
 
@@ -254,8 +258,8 @@ int TEX_CreateFromMemory(int index, const void* data, int size)
     IMG_Free(&image);
     if (result != GPU_OK || !texture)
     {
-        APP_FatalError("CreateFromFileInMemory : %d : %s", index,
-                       APP_DXErrorName(result != GPU_OK ? (int32_t)result : (int32_t)SYS_E_FAIL));
+        APP_FatalError("CreateFromFileInMemory : %d : %s : %s", index,
+                       APP_DXErrorName(result != GPU_OK ? (int32_t)result : (int32_t)SYS_E_FAIL), slot.name);
         return 0;
     }
     slot.texture = texture;

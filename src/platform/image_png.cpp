@@ -11,6 +11,10 @@
 
 namespace {
 
+// The most a deflate stream can expand: 258 bytes from each 2-bit code of the fixed tables
+// (about 1032 to 1), rounded up.
+const uint64_t PNG_MAX_DEFLATE_RATIO = 1040;
+
 struct PngSource
 {
     const uint8_t* data;
@@ -73,6 +77,12 @@ static bool Decode(PngDecode* d, IMG_Image* out)
     png_uint_32 width = 0, height = 0;
     int depth = 0, colourType = 0, interlace = 0;
     png_get_IHDR(d->png, d->info, &width, &height, &depth, &colourType, &interlace, nullptr, nullptr);
+    // Deflate packs at most PNG_MAX_DEFLATE_RATIO bytes into one: an image whose filtered rows
+    // need more than the whole file could hold is cut short, and is refused before its pixels
+    // are allocated (a few bytes must not cost 64 MB).
+    uint64_t filtered = (uint64_t)height * (png_get_rowbytes(d->png, d->info) + 1);
+    if (filtered > (uint64_t)d->source.size * PNG_MAX_DEFLATE_RATIO)
+        return IMG_Refuse(out, IMG_ERR_CORRUPT);
     bool transparency = png_get_valid(d->png, d->info, PNG_INFO_tRNS) != 0;
     IMG_Format format = SourceFormat(colourType, depth, transparency);
 

@@ -72,6 +72,16 @@ bool SYS_StartLevel(char* out, size_t size);
 // The extension is given with or without its dot ("lmo" or ".lmo").
 int SYS_ListFiles(const char* folder, const char* extension, void (*each)(const char* name, void* user),
                   void* user);
+// Every plain file of a folder, in the same order.
+int SYS_ListAllFiles(const char* folder, void (*each)(const char* name, void* user), void* user);
+// Replaces a file whole: the bytes go to "<path>.tmp<pid>" in the same folder, which is flushed,
+// synced and renamed over the file. On any failure the temporary file is removed, the old file
+// is kept and false is returned.
+bool SYS_SaveFile(const char* path, const void* data, size_t size);
+bool SYS_DeleteFile(const char* path);
+// True while a process of that id runs (also one of another user).
+bool SYS_ProcessRuns(long pid);
+long SYS_ProcessId();
 
 // --- Identity and version ------------------------------------------------------------------
 bool SYS_UserName(char* out, size_t size); // UTF-8
@@ -102,6 +112,8 @@ bool SYS_RegIsOpen();
 bool SYS_RegRead(const char* name, void* data, size_t size, size_t* read, SYS_RegType* type);
 bool SYS_RegWrite(const char* name, SYS_RegType type, const void* data, size_t size);
 void SYS_RegClose();
+// The folder that holds the open key's file (no trailing '/'); false when no key is open.
+bool SYS_RegFolder(char* out, size_t size);
 
 // --- Result codes -------------------------------------------------------------------------
 // Results of the layer's device and sound services: 0 success, negative a failure. Messages

@@ -4,7 +4,9 @@
 
 #include <dirent.h>
 #include <errno.h>
+#include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/utsname.h>
 #include <unistd.h>
@@ -135,23 +137,11 @@ static std::string SYS_Lower(const std::string& text)
     return lower;
 }
 
-/*
-=====================
-SYS_ListFiles
-
-Plain files (also through links) whose names end in "." + the extension, without case, in the
-order of their lower-cased names, so that the result never depends on the file system.
-=====================
-*/
-int SYS_ListFiles(const char* folder, const char* extension, void (*each)(const char* name, void* user),
-                  void* user)
+// The plain files (also through links) of a folder whose lower-cased names end in the suffix,
+// in the order of their lower-cased names, so that the result never depends on the file system.
+static int SYS_ListMatching(const char* folder, const std::string& suffix,
+                            void (*each)(const char* name, void* user), void* user)
 {
-    if (!folder || !extension)
-        return -1;
-    if (extension[0] == '.')
-        extension++;
-    std::string suffix = ".";
-    suffix += SYS_Lower(extension);
     DIR* dir = opendir(folder[0] ? folder : ".");
     if (!dir)
         return -1;
@@ -175,6 +165,101 @@ int SYS_ListFiles(const char* folder, const char* extension, void (*each)(const 
         for (const auto& name : names)
             each(name.second.c_str(), user);
     return (int)names.size();
+}
+
+/*
+=====================
+SYS_ListFiles
+
+Plain files whose names end in "." + the extension, without case.
+=====================
+*/
+int SYS_ListFiles(const char* folder, const char* extension, void (*each)(const char* name, void* user),
+                  void* user)
+{
+    if (!folder || !extension)
+        return -1;
+    if (extension[0] == '.')
+        extension++;
+    return SYS_ListMatching(folder, "." + SYS_Lower(extension), each, user);
+}
+
+int SYS_ListAllFiles(const char* folder, void (*each)(const char* name, void* user), void* user)
+{
+    if (!folder)
+        return -1;
+    return SYS_ListMatching(folder, "", each, user);
+}
+
+// Writes all the bytes to a descriptor, going on after interrupted or partial writes.
+static bool SYS_WriteAll(int fd, const unsigned char* data, size_t size)
+{
+    while (size > 0)
+    {
+        ssize_t n = write(fd, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= (size_t)n;
+    }
+    return true;
+}
+
+/*
+=====================
+SYS_SaveFile
+
+The temporary file is made new (never through a link or an older file of the same name), synced
+before the rename so that the rename never makes an empty or half file visible, and the folder is
+synced after it so that the rename itself survives a power cut.
+=====================
+*/
+bool SYS_SaveFile(const char* path, const void* data, size_t size)
+{
+    if (!path || !path[0] || (size > 0 && !data))
+        return false;
+    std::string temporary = std::string(path) + ".tmp" + std::to_string(SYS_ProcessId());
+    unlink(temporary.c_str());
+    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    bool ok = SYS_WriteAll(fd, (const unsigned char*)data, size);
+    ok = ok && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    if (!ok || rename(temporary.c_str(), path) != 0)
+    {
+        unlink(temporary.c_str());
+        return false;
+    }
+    std::string folder = path;
+    size_t slash = folder.rfind('/');
+    folder = slash == std::string::npos ? "." : slash == 0 ? "/" : folder.substr(0, slash);
+    int dirfd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirfd >= 0)
+    {
+        fsync(dirfd);
+        close(dirfd);
+    }
+    return true;
+}
+
+bool SYS_DeleteFile(const char* path)
+{
+    return path && path[0] && unlink(path) == 0;
+}
+
+bool SYS_ProcessRuns(long pid)
+{
+    if (pid <= 0 || pid != (long)(pid_t)pid)
+        return false;
+    return kill((pid_t)pid, 0) == 0 || errno == EPERM;
+}
+
+long SYS_ProcessId()
+{
+    return (long)getpid();
 }
 
 bool SYS_UserName(char* out, size_t size)

@@ -1,5 +1,5 @@
 // The registry file: the values of the program's one key as a text file of typed values in the
-// user's config folder, rewritten whole (temporary file + rename) on every write.
+// user's config folder, rewritten whole (SYS_SaveFile) on every write.
 //
 // Each line holds one value: its type word, its name and its bytes, the name and the bytes with
 // every byte outside '!'..'~' and every '%' written as %XX; a DWORD is written as a decimal
@@ -228,20 +228,7 @@ static bool SYS_RegSave()
             SYS_RegEscape(text, value.data);
         text += '\n';
     }
-    std::string temporary = s_regPath + ".tmp" + std::to_string((long)getpid());
-    FILE* file = fopen(temporary.c_str(), "wb");
-    if (!file)
-        return false;
-    bool ok = fwrite(text.data(), 1, text.size(), file) == text.size();
-    ok = fflush(file) == 0 && ok;
-    ok = fsync(fileno(file)) == 0 && ok;
-    ok = fclose(file) == 0 && ok;
-    if (!ok || rename(temporary.c_str(), s_regPath.c_str()) != 0)
-    {
-        unlink(temporary.c_str());
-        return false;
-    }
-    return true;
+    return SYS_SaveFile(s_regPath.c_str(), text.data(), text.size());
 }
 
 /*
@@ -299,6 +286,18 @@ bool SYS_RegOpen(const char* subKey)
 bool SYS_RegIsOpen()
 {
     return s_regOpen;
+}
+
+bool SYS_RegFolder(char* out, size_t size)
+{
+    if (!s_regOpen || !out || size == 0)
+        return false;
+    size_t slash = s_regPath.rfind('/');
+    if (slash == std::string::npos || slash == 0 || slash >= size)
+        return false;
+    memcpy(out, s_regPath.c_str(), slash);
+    out[slash] = 0;
+    return true;
 }
 
 void SYS_RegClose()

@@ -124,8 +124,8 @@ extern PAG_PicElem* PAG_CurrentPicture;
 void PAG_InitSlots();
 void PAG_SelectSlot(int slot);
 bool PAG_Load(const char* cid, int slot, bool styleNames, bool skipPostLoad, bool quiet);
-// Reads page lines from a stream into the current slot until "END" or the end of the stream.
-void PAG_ReadStream(FILE* stream);
+// Reads page lines into the current slot; false when the stream ends before "END".
+bool PAG_ReadStream(FILE* stream);
 void PAG_ClearSlot(int slot);
 void PAG_UnloadSlot(int slot, bool freeTextures);
 PAG_TextElem* PAG_NewText();

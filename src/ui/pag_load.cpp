@@ -450,16 +450,22 @@ static bool pag_ReadLine(const char* keyword)
     return true;
 }
 
-void PAG_ReadStream(FILE* stream)
+bool PAG_ReadStream(FILE* stream)
 {
     if (!stream)
-        return;
+        return false;
     pag_Stream = stream;
     pag_CurrentKind = PAG_CURRENT_NONE;
     char keyword[PAG_WORD_SIZE];
-    while (pag_FirstWord(keyword) && pag_ReadLine(keyword))
-        ;
+    bool ended = false;
+    while (pag_FirstWord(keyword))
+        if (!pag_ReadLine(keyword))
+        {
+            ended = true;
+            break;
+        }
     pag_Stream = nullptr;
+    return ended;
 }
 
 /*
@@ -531,7 +537,9 @@ bool PAG_Load(const char* cid, int slot, bool styleNames, bool skipPostLoad, boo
         APP_FatalError("LMO : Can't read %s", cid);
         return false;
     }
-    PAG_ReadStream(stream);
+    // A page cut short or not a page at all still shows what was read, but the log names it.
+    if (!PAG_ReadStream(stream))
+        LOG_Print("Page %s is malformed", cid);
     fclose(stream);
     if (!skipPostLoad)
     {

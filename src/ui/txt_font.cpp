@@ -6,6 +6,7 @@
 
 #include "core/key.h"
 #include "core/lmo.h"
+#include "core/log.h"
 #include "core/mem.h"
 #include "core/tok.h"
 #include "graphics/tex.h"
@@ -215,8 +216,13 @@ void TXT_LoadFonts()
         const char* text = LMO_LoadCID(row->glyphs, false);
         if (!text)
             continue;
-        TXT_ReadGlyphs(font, text, TEX_Slots[t].width, TEX_Slots[t].height, row->spacing, extend);
+        bool read = TXT_ReadGlyphs(font, text, TEX_Slots[t].width, TEX_Slots[t].height, row->spacing, extend);
         LMO_FreeCurrent();
+        if (!read)
+        {
+            LOG_Print("Glyph text %s is malformed", row->glyphs);
+            continue;
+        }
 
         char name[TEX_NAME_SIZE + 8];
         snprintf(name, sizeof(name), "%s_256", row->texture);

@@ -4,6 +4,10 @@
 #include "audio_fixture.h"
 #include "ogg_decode.h"
 
+#include <algorithm>
+
+#include "../fuzz/checksums.h"
+
 namespace {
 
 static std::vector<uint8_t> Decode(const std::vector<uint8_t>& ogg)
@@ -75,17 +79,26 @@ TEST_F(Ogg, FoundByTheNameAfterItsType)
     EXPECT_STREQ(OGG_Streams[slot].name, "SND_SD_LOOP3");
 }
 
-TEST_F(Ogg, MissingOrForeignDataPlaysNothingQuietly)
+// Data the decoder cannot open is named when it is stored and left out, so that playing it is
+// the same as playing a missing stem: nothing, and nothing more logged.
+TEST_F(Ogg, MissingOrForeignDataPlaysNothing)
 {
     LogCapture log;
     int created = fake.buffersCreated;
+    std::vector<uint8_t> cut(Short().begin(), Short().begin() + 40);
     AddOgg("OGG_TEXT", std::vector<uint8_t>(1000, 'x'));
     AddOgg("OGG_EMPTY", {});
+    AddOgg("OGG_CUT", cut);
+    EXPECT_TRUE(log.Has("OGG_TEXT is malformed"));
+    EXPECT_TRUE(log.Has("OGG_EMPTY is malformed"));
+    EXPECT_TRUE(log.Has("OGG_CUT is malformed"));
+    EXPECT_EQ(OGG_SpaceCount, 0);
+    size_t mark = log.Text().size();
     EXPECT_EQ(OGG_Play("SND_NONE", true, 1.0f), 0);
     EXPECT_EQ(OGG_Play("SND_TEXT", true, 1.0f), 0);
     EXPECT_EQ(OGG_Play("SND_EMPTY", true, 1.0f), 0);
     EXPECT_EQ(OGG_Play(nullptr, true, 1.0f), 0);
-    EXPECT_FALSE(log.Has("OGG"));
+    EXPECT_EQ(log.Text().find("OGG", mark), std::string::npos);
     EXPECT_EQ(fake.buffersCreated, created);
 }
 
@@ -312,6 +325,41 @@ TEST_F(Ogg, AStreamCutOffWithTheOutputFreesItsSlot)
     EXPECT_TRUE(OGG_Streams[slot].IsActive());
 }
 
+// Codebooks the decoder cannot build: it would keep them empty and divide by their dimension of 0
+// at the first residue it decodes. Each variant changes the first codebook of the setup header
+// (its page CRC rewritten), and is refused when stored.
+TEST_F(Ogg, SetupHeadersWithCodebooksTheDecoderCannotBuildAreRefused)
+{
+    const std::vector<uint8_t>& good = Short();
+    const uint8_t sync[] = { 'B', 'C', 'V' };
+    auto book = std::search(good.begin(), good.end(), sync, sync + 3);
+    ASSERT_NE(book, good.end());
+    size_t at = (size_t)(book - good.begin());
+    ASSERT_EQ(good[at + 4], 0);
+    ASSERT_EQ(good[at + 8] & 3, 0); // neither ordered nor sparse: 5-bit lengths follow
+    struct Case
+    {
+        const char* id;
+        size_t offset;
+        uint8_t mask;
+    } cases[] = {
+        { "OGG_DIM0", at + 3, good[at + 3] }, // the dimension (its high byte is 0) becomes 0
+        { "OGG_LENGTH", at + 8, 0x04 },       // the first code length: the tree is no longer whole
+    };
+    LogCapture log;
+    for (const Case& c : cases)
+    {
+        std::vector<uint8_t> bad = good;
+        bad[c.offset] ^= c.mask;
+        fuzz::FixOggCrcs(bad);
+        EXPECT_FALSE(OGG_CheckSetup(bad.data(), (int)bad.size())) << c.id;
+        AddOgg(c.id, bad);
+        EXPECT_TRUE(log.Has(std::string(c.id) + " is malformed")) << c.id;
+    }
+    EXPECT_TRUE(OGG_CheckSetup(good.data(), (int)good.size()));
+    EXPECT_EQ(OGG_SpaceCount, 0);
+}
+
 TEST_F(Ogg, TheSpaceHoldsAHundredEntries)
 {
     LogCapture log;
@@ -320,11 +368,11 @@ TEST_F(Ogg, TheSpaceHoldsAHundredEntries)
     for (int i = 0; i < 100; i++)
     {
         snprintf(id, sizeof id, "OGG_%03d", i);
-        AddOgg(id, { 1, 2, 3, 4 });
+        AddOgg(id, Short());
     }
     EXPECT_EQ(OGG_SpaceCount, 100);
     EXPECT_FALSE(APP_Quit);
-    AddOgg("OGG_MORE", { 1, 2, 3, 4 });
+    AddOgg("OGG_MORE", Short());
     EXPECT_TRUE(APP_Quit);
     EXPECT_TRUE(log.Has("Ran Out Of OGG Space"));
     EXPECT_EQ(OGG_SpaceCount, 100);

@@ -433,6 +433,15 @@ TEST(ImagePNG, RefusesTruncatedAndLyingImages)
     EXPECT_FALSE(e.ok);
 }
 
+// The size check against the data's length must pass the most compressible images: a wide
+// image of one colour packs its rows near deflate's limit.
+TEST(ImagePNG, AFlatImageOfTheLargestWidthDecodes)
+{
+    Bytes file = MakePNG(IMG_MAX_SIDE, 512, PNG_COLOR_TYPE_RGBA, 8, Bytes((size_t)IMG_MAX_SIDE * 512 * 4, 0));
+    Decoded d(file);
+    EXPECT_TRUE(d.ok) << file.size() << " bytes";
+}
+
 // --- JPEG --------------------------------------------------------------------------------------
 
 TEST(ImageJPEG, DecodesGreyAndColourWithoutAlpha)
