@@ -3,10 +3,13 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "content/content_check.h"
 #include "core/mem.h"
+#include "flow/fe.h"
 #include "flow/lset.h"
+#include "platform/image.h"
 #include "platform/sys.h"
 #include "ui/pag.h"
 
@@ -161,4 +164,106 @@ TEST(FlowContent, PlayerAndSettingsPages)
             EXPECT_EQ(bound[5][3], 1) << "tips check box";
         }
     }
+}
+
+// The screens' pages with the elements and button kinds the code looks up, a tip page for every
+// tip the level list's references pick, and the title textures; the mask must leave the arena's
+// ellipse clear and cover everything outside it.
+TEST(FlowContent, ScreenPagesTipsAndTitleTextures)
+{
+    ASSERT_TRUE(CONTENT_OpenArchive());
+    static const char* const textures[] = { "TEX_TITLE01", "TEX_TITLE02",     "TEX_MASK",       "TEX_SHINE",
+                                            "TEX_LOGO01",  "TEX_LOADINGBACK", "TEX_LOADINGBAR", "TEX_GO" };
+    for (const char* id : textures)
+        EXPECT_TRUE(LMO_HasCID(id)) << id;
+
+    const struct
+    {
+        const char* page;
+        const char* texts; // named texts with their kinds, "name:kind"
+        const char* pictures;
+        std::vector<int> kinds; // button kinds the page must hold
+        std::vector<int> absent;
+    } pages[] = {
+        { "PAG_TITLE", "editor:11 player:0", "", { 3, 4, 5, 7, 9, 11, 12 }, {} },
+        { "PAG_GETREADY",
+          "name:0 score:0 stars:0 ins:0 desc:0 left:3 right:4 play:1",
+          "box1 box2",
+          { 1, 2, 3, 4 },
+          {} },
+        { "PAG_CUSTOM", "cus:3", "", { 1, 2, 3 }, {} },
+        { "PAG_TIPMENU", "", "", { 1, 2 }, {} },
+        { "PAG_PAUSE", "", "", { 1, 2, 3, 4, 5 }, {} },
+        { "PAG_EDPAUSE", "", "", { 1, 2, 3 }, { 4, 5 } },
+    };
+    APP_Quit = 0;
+    for (const auto& p : pages)
+    {
+        PAG_InitSlots();
+        ASSERT_TRUE(PAG_Load(p.page, 0, true, false, false)) << p.page;
+        std::string texts = p.texts;
+        for (size_t at = 0; at < texts.size();)
+        {
+            size_t end = texts.find(' ', at);
+            std::string item = texts.substr(at, end == std::string::npos ? std::string::npos : end - at);
+            at = end == std::string::npos ? texts.size() : end + 1;
+            std::string name = item.substr(0, item.find(':'));
+            PAG_TextElem* t = PAG_FindText(name.c_str(), 0);
+            ASSERT_NE(t, nullptr) << p.page << " " << name;
+            EXPECT_EQ(t->kind, std::stoi(item.substr(item.find(':') + 1))) << p.page << " " << name;
+        }
+        std::string pictures = p.pictures;
+        for (size_t at = 0; at < pictures.size();)
+        {
+            size_t end = pictures.find(' ', at);
+            std::string name = pictures.substr(at, end == std::string::npos ? std::string::npos : end - at);
+            at = end == std::string::npos ? pictures.size() : end + 1;
+            EXPECT_NE(PAG_FindPicture(name.c_str(), 0), nullptr) << p.page << " " << name;
+        }
+        auto has = [&](int kind) {
+            for (int i = 0; i < PAG_Slots[0].textCount; i++)
+                if (PAG_Slots[0].texts[i].kind == kind)
+                    return true;
+            return false;
+        };
+        for (int kind : p.kinds)
+            EXPECT_TRUE(has(kind)) << p.page << " kind " << kind;
+        for (int kind : p.absent)
+            EXPECT_FALSE(has(kind)) << p.page << " kind " << kind;
+    }
+    for (int i = 1; i <= 14; i++)
+    {
+        char id[32];
+        snprintf(id, sizeof id, "PAG_INS%02d", i);
+        EXPECT_TRUE(LMO_HasCID(id)) << id;
+    }
+
+    // A tip page for each tip a reference of the list picks.
+    std::string list = CONTENT_Load("LED_TUTORIAL");
+    for (size_t at = list.find("#LE"); at != std::string::npos; at = list.find("#LE", at + 3))
+    {
+        size_t open = list.find('"', at), close = list.find('"', open + 1);
+        ASSERT_NE(close, std::string::npos);
+        char16_t reference[64];
+        SYS_Utf8ToUtf16(list.substr(open + 1, close - open - 1).c_str(), reference, 64);
+        int tip = FE_TipForReference(reference);
+        if (tip < 0)
+            continue;
+        char id[32];
+        snprintf(id, sizeof id, "PAG_TIP%02d", tip);
+        EXPECT_TRUE(LMO_HasCID(id)) << id;
+    }
+
+    std::string mask = CONTENT_Load("TEX_MASK");
+    IMG_Image image = {};
+    ASSERT_TRUE(IMG_Decode(mask.data(), (int)mask.size(), &image));
+    auto alpha = [&](float x, float y) {
+        return image.rgba[((size_t)(y * image.height) * image.width + (size_t)(x * image.width)) * 4 + 3];
+    };
+    EXPECT_EQ(alpha(0.5f, 0.5f), 0);
+    EXPECT_EQ(alpha(0.5f + 0.33f, 0.5f), 0) << "just inside the ellipse across";
+    EXPECT_EQ(alpha(0.5f, 0.5f - 0.44f), 0) << "just inside the ellipse down";
+    EXPECT_EQ(alpha(0.5f + 0.35f, 0.5f), 255);
+    EXPECT_EQ(alpha(0.02f, 0.02f), 255);
+    IMG_Free(&image);
 }

@@ -65,7 +65,9 @@ TEST_F(UiTest, GameRunScreensFromTheTitleToTheResults)
     std::string script = Click(210, 320, 240);
     for (int i = 0; i < 32; i++)
         script += std::to_string(480 + i / 2) + (i % 2 ? " keyup BACK\n" : " key BACK\n");
-    script += "498 char A\n499 char n\n500 char n\n502 key RETURN\n503 keyup RETURN\n";
+    // A typed character comes with its key, as a keyboard gives them.
+    script += "498 key A\n498 char A\n499 keyup A\n500 key N\n500 char n\n501 keyup N\n";
+    script += "502 key N\n502 char n\n503 keyup N\n506 key RETURN\n507 keyup RETURN\n";
     script += Click(640, 320, 192);  // the title's Play
     script += Click(700, 320, 406);  // the level select's "play"
     script += Click(880, 320, 262);  // the intro's Play
