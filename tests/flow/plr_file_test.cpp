@@ -1,7 +1,10 @@
 // Player profiles: the profile file written and read back, plain files, refused files, long and
-// short lists, loading the players' folder, the current player, the default name and removal.
+// short lists, loading the players' folder, the current player, the default name, removal, and a
+// save that fails.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -275,6 +278,25 @@ TEST_F(ProfileTest, NewFindRemoveAndActivate)
     char16_t current[PLR_REG_NAME_SIZE + 1] = {};
     ASSERT_TRUE(REG_ReadWString("CurrentPlayer", current, PLR_REG_NAME_SIZE));
     EXPECT_EQ(U8(current), "Loud");
+}
+
+TEST_F(ProfileTest, AFailedSaveKeepsTheOldFile)
+{
+    PLR_Player p = Filled(u"Ann");
+    PLR_Save(&p);
+    const std::string before = ReadFile(players / "Ann.Plr");
+    ASSERT_GT(before.size(), 1000u);
+    // Writes beyond 512 bytes fail, as on a full disk.
+    struct rlimit old;
+    getrlimit(RLIMIT_FSIZE, &old);
+    struct rlimit small = { 512, old.rlim_max };
+    void (*oldHandler)(int) = signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &small);
+    p.PLV = 99;
+    PLR_Save(&p);
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(ReadFile(players / "Ann.Plr"), before);
 }
 
 } // namespace
