@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/reg.h"
+#include "platform/wnd.h"
 #include "editor/ed.h"
 #include "graphics/mtl.h"
 #include "process/proc.h"
