@@ -135,8 +135,8 @@ void ED_SetDetailTexture(const char* text)
     Detail& d = DTL_Details[index];
     char id[DTL_NAME_SIZE + 8];
     snprintf(id, sizeof id, "TEX_D_%s", text ? text : "");
-    int texture = strlen(id) < DTL_NAME_SIZE ? TEX_Find(id) : -1;
-    if (texture < 0)
+    int texture = strlen(id) < DTL_NAME_SIZE ? TEX_Find(id) : 0;
+    if (texture <= 0)
     {
         snprintf(id, sizeof id, "TEX_D_ERROR");
         texture = TEX_Find(id);
