@@ -1,6 +1,7 @@
 // The real game headless through the editor: from the title to the custom levels and the editor,
-// its help closed, objects placed with the tools and Insert, a selected sphere dragged, SAVE, a
-// test play and back, SAVE again under another name, and the two files alike.
+// its help closed, objects placed with the tools and Insert, a selected sphere dragged, the goals
+// typed into their dialogs, the time limit set; SAVE, CLEAR, LOAD, SAVE under another name, a test
+// play and back, SAVE again, and the three files alike.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -50,7 +51,7 @@ std::string Type(int frame, const std::string& text)
     return script + Key(frame + 2, "RETURN");
 }
 
-TEST_F(GameRunEditor, BuildSaveTestPlayAndSaveAgain)
+TEST_F(GameRunEditor, BuildSaveLoadTestPlayAndSaveAgain)
 {
     const fs::path root = dir / "run";
     const fs::path data = root / "data" / "Tarnwick" / "Vortamble";
@@ -82,13 +83,31 @@ TEST_F(GameRunEditor, BuildSaveTestPlayAndSaveAgain)
     for (int i = 1; i <= 10; i++)
         script += std::to_string(890 + i) + " move " + std::to_string(280 - 4 * i) + " 300\n";
     script += "901 up left 240 300\n";
-    script += Click(910, 582, 344); // SAVE
-    script += Type(920, "EDTEST");
-    script += Key(1000, "SPACE");
-    script += Key(1100, "SPACE");
-    script += Click(1120, 582, 344); // SAVE
-    script += Type(1130, "EDTEST3");
-    script += "1210 key ALT\n1211 key F4\n";
+    script += Click(905, 320, 150); // the container
+    script += Click(912, 550, 24);  // its goal
+    script += Type(920, "RED2");
+    script += Click(970, 70, 424); // the level's goal
+    script += Type(978, "RED2");
+    // The time limit from 5 to 60: five steps of 10 with Ctrl, five of 1.
+    script += "1019 key CTRL\n";
+    for (int i = 0; i < 5; i++)
+        script += Click(1022 + 4 * i, 115, 408);
+    script += "1041 keyup CTRL\n";
+    for (int i = 0; i < 5; i++)
+        script += Click(1046 + 4 * i, 115, 408);
+    script += Click(1070, 582, 344); // SAVE
+    script += Type(1078, "EDTEST");
+    script += Click(1130, 582, 312); // CLEAR
+    script += Click(1140, 384, 264); // its action button
+    script += Click(1150, 582, 328); // LOAD
+    script += Type(1158, "EDTEST");
+    script += Click(1210, 582, 344); // SAVE
+    script += Type(1218, "EDTEST2");
+    script += Key(1280, "SPACE");
+    script += Key(1380, "SPACE");
+    script += Click(1400, 582, 344); // SAVE
+    script += Type(1408, "EDTEST3");
+    script += "1470 key ALT\n1471 key F4\n";
     WriteFile(root / "input.txt", script);
     RunResult run =
         RunProgram((game / "vortamble").string(), {}, root, game.string(),
@@ -96,16 +115,21 @@ TEST_F(GameRunEditor, BuildSaveTestPlayAndSaveAgain)
                                            { "VORTAMBLE_INPUT", (root / "input.txt").string() },
                                            { "VORTAMBLE_SCREENSHOT", (root / "editor.png").string() },
                                            { "VORTAMBLE_SCREENSHOT_FRAME", "905" },
-                                           { "VORTAMBLE_FRAMES", "1400" } }));
+                                           { "VORTAMBLE_FRAMES", "1600" } }));
     const std::string log = GameLog(root);
     ASSERT_EQ(run.status, 0) << log;
     EXPECT_EQ(log.find("FATAL"), std::string::npos) << log;
     EXPECT_NE(log.find("Loading Page : PAG_EDITOR"), std::string::npos) << log;
 
     const std::string first = ReadFile(data / "Custom" / "EDTEST.lev");
-    const std::string last = ReadFile(data / "Custom" / "EDTEST3.lev");
     ASSERT_FALSE(first.empty()) << log;
-    EXPECT_EQ(first, last) << "test play puts the level back as it was";
+    EXPECT_EQ(first, ReadFile(data / "Custom" / "EDTEST2.lev")) << "the level read back is the level saved";
+    EXPECT_EQ(first, ReadFile(data / "Custom" / "EDTEST3.lev")) << "test play puts the level back as it was";
+    EXPECT_NE(first.find("TIME 60"), std::string::npos) << first;
+    size_t goal = first.find("RED2");
+    ASSERT_NE(goal, std::string::npos) << first;
+    EXPECT_NE(first.find("RED2", goal + 1), std::string::npos) << "the container's goal and the level's\n"
+                                                               << first;
     EXPECT_NE(first.find("CON "), std::string::npos) << first;
     EXPECT_NE(first.find("WAL"), std::string::npos) << first;
     size_t red = first.find("Red");
