@@ -7,15 +7,16 @@
 #include "core/mem.h"
 #include "core/mouse.h"
 #include "core/time.h"
+#include "flow/cheat.h"
+#include "flow/fe.h"
 #include "graphics/cam.h"
 #include "graphics/dev.h"
 #include "graphics/rs.h"
 #include "ui/txt.h"
+#include "ui/win.h"
 #include "process/pfx.h"
 #include "process/proc.h"
 #include "process/pup.h"
-#include "app/pending_flow.h"
-#include "app/pending_window.h"
 #include "world/lvl.h"
 
 void (*APP_FrameObserver)(const char* step);

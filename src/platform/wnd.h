@@ -5,6 +5,7 @@
 #include <cstdint>
 
 struct SDL_Window;
+struct RGN_Region;
 typedef SDL_Window* WND_Handle;
 
 // Window messages, as the window procedure handles them.
@@ -131,6 +132,15 @@ bool WND_Post(int message, uintptr_t wparam, intptr_t lparam);
 // 1 x 1 pixels, ready for an OpenGL context. False when video or the window cannot be made. A new
 // window is told its size and place at once (a restored size message and a move to 0,0).
 bool WND_Create(const char* title, WND_Procedure procedure);
+// The window is made shaped where the video driver has shapes (X11); elsewhere it stays
+// rectangular and shapes are only recorded.
+bool WND_CanShape();
+// Gives the window its shape: the pixels of region are shown, every other pixel of the window is
+// clear (an empty region hides the whole window); null removes the shape (the whole window
+// shows). The mask is made at the window's current size, as the system wants it.
+void WND_SetShape(const RGN_Region* region);
+// The shape last given (for tests): null before the first; *removed tells a removal.
+const RGN_Region* WND_LastShape(bool* removed);
 // Destroys the window (at exit); video stays up until the process ends.
 void WND_Destroy();
 WND_Handle WND_Get();
@@ -197,6 +207,9 @@ void WND_ClipCursor(bool clip, int left, int top, int right, int bottom); // bac
 // The cursor in client pixels, also outside the window where the system tells it; under scripted
 // input the position the script last gave.
 bool WND_CursorPosition(int* x, int* y);
+// The cursor in screen pixels (under scripted input the script's point in the window as it is
+// now); false when it cannot be read.
+bool WND_CursorScreenPosition(int* x, int* y);
 enum WND_Cursor
 {
     WND_CURSOR_NONE = 0,

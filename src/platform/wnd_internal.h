@@ -14,3 +14,7 @@ void WND_ScriptStop();
 
 // Cursors and clipping, released when the window goes.
 void WND_MouseShutdown();
+
+// The shaped window (where the driver has shapes; null elsewhere or when it cannot be made).
+SDL_Window* WND_CreateShaped(const char* title, uint32_t flags);
+void WND_ShapeShutdown();

@@ -48,6 +48,38 @@ void WND_ClipCursor(bool clip, int left, int top, int right, int bottom)
 
 /*
 =====================
+WND_CursorScreenPosition
+=====================
+*/
+bool WND_CursorScreenPosition(int* x, int* y)
+{
+    SDL_Window* window = WND_Get();
+    if (!window || !WND_HasDisplay())
+        return false;
+    int cx = 0, cy = 0, wx = 0, wy = 0;
+    SDL_GetWindowPosition(window, &wx, &wy);
+    if (WND_ScriptCursor(&cx, &cy))
+    {
+        cx += wx;
+        cy += wy;
+    }
+    else if (WND_Headless())
+    {
+        SDL_GetMouseState(&cx, &cy);
+        cx += wx;
+        cy += wy;
+    }
+    else
+        SDL_GetGlobalMouseState(&cx, &cy);
+    if (x)
+        *x = cx;
+    if (y)
+        *y = cy;
+    return true;
+}
+
+/*
+=====================
 WND_CursorPosition
 =====================
 */

@@ -81,7 +81,9 @@ bool WND_Create(const char* title, WND_Procedure procedure)
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
 
     Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL;
-    s_window = SDL_CreateWindow(title ? title : "", 0, 0, 1, 1, flags);
+    s_window = WND_CreateShaped(title ? title : "", flags);
+    if (!s_window)
+        s_window = SDL_CreateWindow(title ? title : "", 0, 0, 1, 1, flags);
     if (!s_window)
     {
         // No OpenGL on this display: the window still serves input; the device reports the rest.
@@ -119,6 +121,7 @@ void WND_Destroy()
     if (s_window)
         SDL_DestroyWindow(s_window);
     s_window = nullptr;
+    WND_ShapeShutdown();
     s_procedure = nullptr;
 }
 
@@ -154,11 +157,22 @@ void WND_Show(bool shown)
         SDL_HideWindow(s_window);
 }
 
+/*
+=====================
+WND_Place
+
+The size is set only when it changes: resizing a shaped window costs it its place for a moment,
+which a drag (a move every frame) must not.
+=====================
+*/
 void WND_Place(int x, int y, int width, int height)
 {
     if (!s_window || width <= 0 || height <= 0)
         return;
-    SDL_SetWindowSize(s_window, width, height);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(s_window, &w, &h);
+    if (w != width || h != height)
+        SDL_SetWindowSize(s_window, width, height);
     SDL_SetWindowPosition(s_window, x, y);
 }
 

@@ -128,9 +128,9 @@ TEST_F(Program, RunsHeadlessToItsClosingLog)
 TEST_F(Program, ScriptedQuitKeysEndTheRun)
 {
     static const char* const scripts[] = {
-        // After the splash sequence's start delay, in the main loop.
-        "250 key ALT\n250 key F4\n251 keyup F4\n251 keyup ALT\n", // the quit command
-        "250 key SHIFT\n250 key CONTROL\n250 key F5\n",           // the log hotkey
+        // After the splash sequence and the loading screen, in the main loop.
+        "400 key ALT\n400 key F4\n401 keyup F4\n401 keyup ALT\n", // the quit command
+        "400 key SHIFT\n400 key CONTROL\n400 key F5\n",           // the log hotkey
     };
     for (const char* text : scripts)
     {

@@ -11,7 +11,7 @@
 #include "core/key.h"
 #include "core/mouse.h"
 #include "core/time.h"
-#include "app/pending_window.h"
+#include "ui/win.h"
 #include "platform/wnd.h"
 
 namespace {
