@@ -20,12 +20,14 @@ TEST(GameRunLevel, GroundDiscShowsInTheLevelsColour)
     fs::remove_all(root);
     fs::create_directories(root);
     std::string shot = (root / "shot.png").string();
-    // With 50 ms frames the splash and the loading are over within the first 50 frames.
+    // With 50 ms frames the splash, the loading and the get-ready are over by frame 160; at frame
+    // 175 the level plays under its GO sign, and this level without goals is not yet complete.
     RunResult run =
         RunProgram(VORTAMBLE_GAME_DIR "/vortamble", {}, root, VORTAMBLE_GAME_DIR,
                    GameEnvironment(root, { { "VORTAMBLE_FIXED_MS", "50" },
-                                           { "VORTAMBLE_FRAMES", "60" },
+                                           { "VORTAMBLE_FRAMES", "180" },
                                            { "VORTAMBLE_SCREENSHOT", shot },
+                                           { "VORTAMBLE_SCREENSHOT_FRAME", "175" },
                                            { "VORTAMBLE_LEVEL", VORTAMBLE_TEST_DATA "/world/ground.lev" } }));
     std::string log = GameLog(root);
     EXPECT_EQ(run.status, 0) << log;
@@ -36,12 +38,13 @@ TEST(GameRunLevel, GroundDiscShowsInTheLevelsColour)
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     IMG_Image image = {};
     ASSERT_TRUE(!bytes.empty() && IMG_Decode(bytes.data(), (int)bytes.size(), &image)) << shot;
-    // The mean colour of a square around the centre: the mid-grey ground tinted by the level's
-    // colour (0.3, 0.45, 0.7) at twice the texture colour.
+    // The mean colour of a square of the disc below the GO sign: the mid-grey ground tinted by the
+    // level's colour (0.3, 0.45, 0.7) at twice the texture colour.
     double sum[3] = { 0, 0, 0 };
     int n = 0;
-    for (int y = image.height / 2 - 40; y < image.height / 2 + 40; y++)
-        for (int x = image.width / 2 - 40; x < image.width / 2 + 40; x++, n++)
+    const int cy = image.height * 83 / 100;
+    for (int y = cy - 20; y < cy + 20; y++)
+        for (int x = image.width / 2 - 20; x < image.width / 2 + 20; x++, n++)
             for (int c = 0; c < 3; c++)
                 sum[c] += image.rgba[((size_t)y * image.width + x) * 4 + c] / 255.0;
     IMG_Free(&image);

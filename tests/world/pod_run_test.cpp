@@ -15,11 +15,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// At 40 ms a frame the level is under way by frame 55 and logs its first world line at frame 115;
-// holding the key for about half a second after that turns gravity well past the meter's limit of
-// 0.5 radians. The blocked pod bursts 3 game seconds after its first launch fell due (0.3 s).
-const char* const TURN = "120 key LEFT\n"
-                         "132 keyup LEFT\n";
+// At 40 ms a frame the level is under way by frame 178 (after the splash, the loading screen and
+// its get-ready) and logs its first world line 60 frames later; holding the key for about half a
+// second then turns gravity well past the meter's limit of 0.5 radians. The blocked pod bursts 3
+// game seconds after its first launch fell due (0.3 s), game seconds running at the game speed.
+const char* const TURN = "248 key LEFT\n"
+                         "260 keyup LEFT\n";
 
 struct WorldRun
 {
@@ -27,21 +28,21 @@ struct WorldRun
     std::string log;
 };
 
-WorldRun PlayAll(const fs::path& root, const std::string& screenshot = std::string())
+WorldRun PlayAll(const fs::path& root, const char* script, const std::string& screenshot = std::string())
 {
     fs::remove_all(root);
     fs::create_directories(root);
-    std::ofstream(root / "input.txt") << TURN;
+    std::ofstream(root / "input.txt") << script;
     std::vector<std::pair<std::string, std::string>> extra = {
         { "VORTAMBLE_FIXED_MS", "40" },
-        { "VORTAMBLE_FRAMES", "200" },
+        { "VORTAMBLE_FRAMES", "388" },
         { "VORTAMBLE_INPUT", (root / "input.txt").string() },
         { "VORTAMBLE_LEVEL", VORTAMBLE_TEST_DATA "/world/all.lev" },
     };
     if (!screenshot.empty())
     {
         extra.push_back({ "VORTAMBLE_SCREENSHOT", screenshot });
-        extra.push_back({ "VORTAMBLE_SCREENSHOT_FRAME", "70" });
+        extra.push_back({ "VORTAMBLE_SCREENSHOT_FRAME", "198" });
     }
     RunResult run = RunProgram(VORTAMBLE_GAME_DIR "/vortamble", {}, root, VORTAMBLE_GAME_DIR,
                                GameEnvironment(root, extra));
@@ -70,15 +71,20 @@ TEST(GameRunWorld, EveryKindPlaysTheSameTwiceAndPodAndMeterBurst)
 {
     fs::path root = fs::temp_directory_path() / ("vortamble_all_run_" + std::to_string(getpid()));
     fs::path shot = root / "all.png";
-    WorldRun first = PlayAll(root / "a", shot.string());
-    WorldRun second = PlayAll(root / "b");
+    WorldRun first = PlayAll(root / "a", TURN, shot.string());
+    WorldRun second = PlayAll(root / "b", TURN);
+    // Left alone the arena stays within the meter's limit and the blocked pod bursts.
+    WorldRun alone = PlayAll(root / "c", "");
     EXPECT_EQ(first.log.find("FATAL"), std::string::npos) << first.log;
-    ASSERT_EQ(first.lines.size(), 2u) << first.log;
+    ASSERT_GE(first.lines.size(), 2u) << first.log;
+    ASSERT_GE(alone.lines.size(), 2u) << alone.log;
     EXPECT_EQ(first.lines, second.lines);
     EXPECT_EQ(Field(first.lines.front(), "pods"), 3) << first.lines.front();
     EXPECT_EQ(Field(first.lines.front(), "meters"), 1) << first.lines.front();
-    EXPECT_EQ(Field(first.lines.back(), "pods"), 2) << first.lines.back();
-    EXPECT_EQ(Field(first.lines.back(), "meters"), 0) << first.lines.back();
+    // The turn bursts the meter (the attempt then restarts the level after its tilt delay).
+    EXPECT_EQ(Field(first.lines[1], "meters"), 0) << first.lines[1];
+    EXPECT_EQ(Field(alone.lines[1], "pods"), 2) << alone.lines[1];
+    EXPECT_EQ(Field(alone.lines[1], "meters"), 1) << alone.lines[1];
     // The level holds 5 free balls and 14 shape members; the rest came from the pods.
     EXPECT_GT(Field(first.lines.front(), "balls"), 19) << "the pods launched";
     EXPECT_GT(fs::file_size(shot), 1000u);
