@@ -61,6 +61,8 @@ uint8_t LVL_BumpQuiet;
 // The frame's motion of each ball slot, replayed over the sub-steps.
 static Vector SubStart[LVL_BALL_SLOTS];
 static Vector SubStep[LVL_BALL_SLOTS];
+// The walls' bounds for the sub-step pass, which moves no wall.
+static WallBounds SubWallBounds[WALL_CAPACITY];
 
 static int PlaySample(const char* id, float volume)
 {
@@ -344,6 +346,7 @@ void LVL_SubSteps(int count)
     bool editing = ED_Active != 0;
     if (!editing)
     {
+        WALL_FindBounds(SubWallBounds);
         for (int i = 0; i < BALL_Count; i++)
         {
             Ball& b = BALL_Balls[i];
@@ -390,7 +393,7 @@ void LVL_SubSteps(int count)
             {
                 POD_Collide(b);
                 MET_Collide(b);
-                WALL_Collide(b);
+                WALL_CollideWithin(b, SubWallBounds);
                 CWA_Collide(b);
             }
             ImpactSounds(b, i, before);
