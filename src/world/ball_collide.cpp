@@ -124,11 +124,45 @@ static bool Interact(Ball* a, int ia, Ball* b, int ib, float dist, float touch)
 
 /*
 =====================
+PushApart
+
+The exact test of a pair whose estimate says it may touch, its interactions and the push.
+=====================
+*/
+static void PushApart(Ball* a, int ia, Ball* b, int ib, float scale, bool probe, float touch, const Vector& d)
+{
+    float dist = VEC_Length(&d);
+    if (!(dist < touch))
+        return;
+
+    if (probe)
+    {
+        if (b->type == BALL_TYPE_HOLE)
+            return;
+    }
+    else if (!Interact(a, ia, b, ib, dist, touch))
+        return;
+
+    if (scale != 1.0f)
+        return;
+    // Coincident centres push along x: the moving ball toward +x, the other toward -x.
+    Vector n = dist > 0.0f ? VEC_Scale(d, 1.0f / dist) : Vector{ 1.0f, 0.0f, 0.0f };
+    float overlap = dist - touch;
+    a->position = VEC_Sub(a->position, VEC_Scale(n, 0.5f * overlap));
+    CollisionFlags |= HIT_BALL;
+    b->position = VEC_Add(b->position, VEC_Scale(n, (probe ? PROBE_PUSH : 0.5f) * overlap));
+}
+
+/*
+=====================
 BALL_Collide
 
 Tests the ball against every other ball in table order. Far pairs wait before their next test in
 proportion to their gap. A probe (a placement test, not in the table) uses no wait table, has no
 interactions and pushes real balls a tenth of the overlap.
+
+The waits of the ball's row count down first, all together, since no test reads another pair's
+wait; the pairs that came due are then tested in table order.
 =====================
 */
 void BALL_Collide(Ball* a, float scale, bool probe)
@@ -136,23 +170,46 @@ void BALL_Collide(Ball* a, float scale, bool probe)
     int ia = -1;
     if (a >= BALL_Balls && a < BALL_Balls + BALL_CAPACITY)
         ia = (int)(a - BALL_Balls);
-    float* row = !probe && ia >= 0 ? PairRetestTable[ia] : nullptr;
-    const float seconds = TIME_GameSeconds;
     const int count = BALL_Count;
 
+    if (probe || ia < 0)
+    {
+        for (int ib = 0; ib < count; ib++)
+        {
+            if (ib == ia)
+                continue;
+            Ball* b = &BALL_Balls[ib];
+            float touch = (a->radius + b->radius) * scale;
+            if (!(touch > 0.0f))
+                continue;
+            Vector d = VEC_Sub(a->position, b->position);
+            float estimate = (fabsf(d.x) + fabsf(d.z)) * 0.5f;
+            if (touch < estimate)
+                continue;
+            PushApart(a, ia, b, ib, scale, probe, touch, d);
+        }
+        return;
+    }
+
+    float* row = PairRetestTable[ia];
+    const float seconds = TIME_GameSeconds;
+    const int before = ia < count ? ia : count;
+    for (int ib = 0; ib < before; ib++)
+        row[ib] -= seconds;
+    for (int ib = ia + 1; ib < count; ib++)
+        row[ib] -= seconds;
+    int due[BALL_CAPACITY];
+    int dueCount = 0;
     for (int ib = 0; ib < count; ib++)
     {
-        if (ib == ia)
-            continue;
+        due[dueCount] = ib;
+        dueCount += ib != ia && row[ib] < 0.0f;
+    }
+
+    for (int k = 0; k < dueCount; k++)
+    {
+        const int ib = due[k];
         Ball* b = &BALL_Balls[ib];
-        float* retest = row ? &row[ib] : nullptr;
-        if (retest)
-        {
-            float wait = *retest - seconds;
-            *retest = wait;
-            if (!(wait < 0.0f))
-                continue;
-        }
         float touch = (a->radius + b->radius) * scale;
         if (!(touch > 0.0f))
             continue;
@@ -160,32 +217,11 @@ void BALL_Collide(Ball* a, float scale, bool probe)
         float estimate = (fabsf(d.x) + fabsf(d.z)) * 0.5f;
         if (touch < estimate)
         {
-            if (retest)
-                *retest = (estimate - touch) / touch * PAIR_RETEST_SCALE;
+            row[ib] = (estimate - touch) / touch * PAIR_RETEST_SCALE;
             continue;
         }
-        if (retest)
-            *retest = 0.0f;
-        float dist = VEC_Length(&d);
-        if (!(dist < touch))
-            continue;
-
-        if (probe)
-        {
-            if (b->type == BALL_TYPE_HOLE)
-                continue;
-        }
-        else if (!Interact(a, ia, b, ib, dist, touch))
-            continue;
-
-        if (scale != 1.0f)
-            continue;
-        // Coincident centres push along x: the moving ball toward +x, the other toward -x.
-        Vector n = dist > 0.0f ? VEC_Scale(d, 1.0f / dist) : Vector{ 1.0f, 0.0f, 0.0f };
-        float overlap = dist - touch;
-        a->position = VEC_Sub(a->position, VEC_Scale(n, 0.5f * overlap));
-        CollisionFlags |= HIT_BALL;
-        b->position = VEC_Add(b->position, VEC_Scale(n, (probe ? PROBE_PUSH : 0.5f) * overlap));
+        row[ib] = 0.0f;
+        PushApart(a, ia, b, ib, scale, probe, touch, d);
     }
 }
 
