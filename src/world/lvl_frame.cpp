@@ -61,8 +61,10 @@ uint8_t LVL_BumpQuiet;
 // The frame's motion of each ball slot, replayed over the sub-steps.
 static Vector SubStart[LVL_BALL_SLOTS];
 static Vector SubStep[LVL_BALL_SLOTS];
-// The walls' bounds for the sub-step pass, which moves no wall.
+// The bounds of the walls, containers and doors for the sub-step pass, which moves none of them.
 static WallBounds SubWallBounds[WALL_CAPACITY];
+static WallBounds SubConBounds[CON_CAPACITY];
+static WallBounds SubDoorBounds[DOR_CAPACITY];
 
 static int PlaySample(const char* id, float volume)
 {
@@ -347,6 +349,8 @@ void LVL_SubSteps(int count)
     if (!editing)
     {
         WALL_FindBounds(SubWallBounds);
+        CON_FindBounds(SubConBounds);
+        DOR_FindBounds(SubDoorBounds);
         for (int i = 0; i < BALL_Count; i++)
         {
             Ball& b = BALL_Balls[i];
@@ -387,8 +391,8 @@ void LVL_SubSteps(int count)
             BALL_Collide(b, 1.0f, false);
             BALL_KeepInArena(b);
             SHA_Collide(b);
-            CON_Collide(b);
-            DOR_Collide(b);
+            CON_CollideWithin(b, SubConBounds);
+            DOR_CollideWithin(b, SubDoorBounds);
             if (slowKinds)
             {
                 POD_Collide(b);
