@@ -90,6 +90,37 @@ void WALL_FindBounds(WallBounds bounds[WALL_CAPACITY])
 
 /*
 =====================
+WALL_UniteBounds
+
+Rounding keeps order, so each bound's gap is at least the united gap and its margin at most the
+united margin: the united test passing means each test passes.
+=====================
+*/
+bool WALL_UniteBounds(const WallBounds* bounds, int count, WallBounds* all)
+{
+    if (count <= 0)
+        return false;
+    WallBounds u = bounds[0];
+    u.reach = fabsf(u.reach);
+    for (int i = 0; i < count; i++)
+    {
+        const WallBounds& b = bounds[i];
+        if (!std::isfinite(b.minX) || !std::isfinite(b.minZ) || !std::isfinite(b.maxX) ||
+            !std::isfinite(b.maxZ) || !std::isfinite(b.reach))
+            return false;
+        u.minX = std::min(u.minX, b.minX);
+        u.minZ = std::min(u.minZ, b.minZ);
+        u.maxX = std::max(u.maxX, b.maxX);
+        u.maxZ = std::max(u.maxZ, b.maxZ);
+        u.reach = std::max(u.reach, fabsf(b.reach));
+    }
+    u.extent = WALL_BoxExtent(u.minX, u.minZ, u.maxX, u.maxZ);
+    *all = u;
+    return true;
+}
+
+/*
+=====================
 WALL_CollideWithin
 
 Segments first, then a post at every point, so that a ball sliding over a joint meets the round

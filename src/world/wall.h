@@ -85,6 +85,14 @@ inline bool WALL_OutOfReach(const Ball* ball, float minX, float minZ, float maxX
     return WALL_OutOfReachOf(ball, minX, minZ, maxX, maxZ, reach, WALL_BoxExtent(minX, minZ, maxX, maxZ));
 }
 
+// Bounds holding every one of count bounds, with the greatest reach magnitude: a ball out of its
+// reach is out of reach of each. False (nothing united) for none, or when one is not finite.
+bool WALL_UniteBounds(const WallBounds* bounds, int count, WallBounds* all);
+inline bool WALL_OutOfAllReach(const Ball* ball, const WallBounds& all)
+{
+    return WALL_OutOfReachOf(ball, all.minX, all.minZ, all.maxX, all.maxZ, all.reach, all.extent);
+}
+
 // Every wall's bounds from its points as they are now.
 void WALL_FindBounds(WallBounds bounds[WALL_CAPACITY]);
 // The walls' push on a ball with bounds that WALL_FindBounds gave for the walls as they are: a
