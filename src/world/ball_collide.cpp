@@ -122,6 +122,19 @@ static bool Interact(Ball* a, int ia, Ball* b, int ib, float dist, float touch)
     return true;
 }
 
+typedef float F4 __attribute__((vector_size(16)));
+typedef int I4 __attribute__((vector_size(16)));
+
+static F4 Splat(float v)
+{
+    return F4{ v, v, v, v };
+}
+
+static F4 Abs(F4 v)
+{
+    return (F4)((I4)v & 0x7fffffff);
+}
+
 /*
 =====================
 PushApart
@@ -206,22 +219,47 @@ void BALL_Collide(Ball* a, float scale, bool probe)
         dueCount += ib != ia && row[ib] < 0.0f;
     }
 
-    for (int k = 0; k < dueCount; k++)
+    // Four due pairs at a time: the wait of a far pair is worked out together with the others,
+    // and a near pair, which may move this ball, is handled alone, the next four starting after it.
+    const F4 ar = Splat(a->radius);
+    F4 px = Splat(a->position.x), pz = Splat(a->position.z);
+    int k = 0;
+    while (k < dueCount)
     {
-        const int ib = due[k];
-        Ball* b = &BALL_Balls[ib];
-        float touch = (a->radius + b->radius) * scale;
-        if (!(touch > 0.0f))
-            continue;
-        Vector d = VEC_Sub(a->position, b->position);
-        float estimate = (fabsf(d.x) + fabsf(d.z)) * 0.5f;
-        if (touch < estimate)
+        const int n = dueCount - k < 4 ? dueCount - k : 4;
+        F4 bx = px, bz = pz, br = ar;
+        for (int j = 0; j < n; j++)
         {
-            row[ib] = (estimate - touch) / touch * PAIR_RETEST_SCALE;
-            continue;
+            const Ball& b = BALL_Balls[due[k + j]];
+            bx[j] = b.position.x;
+            bz[j] = b.position.z;
+            br[j] = b.radius;
         }
-        row[ib] = 0.0f;
-        PushApart(a, ia, b, ib, scale, probe, touch, d);
+        const F4 touch = (ar + br) * Splat(scale);
+        const F4 dx = px - bx, dz = pz - bz;
+        const F4 estimate = (Abs(dx) + Abs(dz)) * Splat(0.5f);
+        const F4 wait = (estimate - touch) / touch * Splat(PAIR_RETEST_SCALE);
+        const I4 positive = touch > Splat(0.0f);
+        const I4 far = touch < estimate;
+        int j = 0;
+        for (; j < n; j++)
+        {
+            if (!positive[j])
+                continue;
+            const int ib = due[k + j];
+            if (far[j])
+            {
+                row[ib] = wait[j];
+                continue;
+            }
+            row[ib] = 0.0f;
+            Ball* b = &BALL_Balls[ib];
+            PushApart(a, ia, b, ib, scale, probe, touch[j], VEC_Sub(a->position, b->position));
+            px = Splat(a->position.x);
+            pz = Splat(a->position.z);
+            break;
+        }
+        k += j < n ? j + 1 : n;
     }
 }
 
