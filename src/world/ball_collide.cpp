@@ -1,6 +1,7 @@
 // What balls do to each other on contact (magnet links, black holes, ice and fire, crystals,
 // bubbles) and the push that keeps them apart, and bomb explosions.
 #include <cmath>
+#include <cstring>
 
 #include "audio/snd.h"
 #include "core/time.h"
@@ -206,18 +207,35 @@ void BALL_Collide(Ball* a, float scale, bool probe)
 
     float* row = PairRetestTable[ia];
     const float seconds = TIME_GameSeconds;
-    const int before = ia < count ? ia : count;
-    for (int ib = 0; ib < before; ib++)
-        row[ib] -= seconds;
-    for (int ib = ia + 1; ib < count; ib++)
-        row[ib] -= seconds;
+    // The ball's own entry is not a pair: it goes through the count-down and is put back.
+    const float own = row[ia];
     int due[BALL_CAPACITY];
     int dueCount = 0;
-    for (int ib = 0; ib < count; ib++)
+    int ib = 0;
+    for (; ib + 4 <= count; ib += 4)
     {
+        F4 wait;
+        memcpy(&wait, row + ib, sizeof wait);
+        wait -= Splat(seconds);
+        memcpy(row + ib, &wait, sizeof wait);
+        const I4 negative = wait < Splat(0.0f);
+        unsigned bits =
+            (unsigned)((negative[0] & 1) | (negative[1] & 2) | (negative[2] & 4) | (negative[3] & 8));
+        if (ia >= ib && ia < ib + 4)
+            bits &= ~(1u << (ia - ib));
+        while (bits)
+        {
+            due[dueCount++] = ib + __builtin_ctz(bits);
+            bits &= bits - 1;
+        }
+    }
+    for (; ib < count; ib++)
+    {
+        row[ib] -= seconds;
         due[dueCount] = ib;
         dueCount += ib != ia && row[ib] < 0.0f;
     }
+    row[ia] = own;
 
     // Four due pairs at a time: the wait of a far pair is worked out together with the others,
     // and a near pair, which may move this ball, is handled alone, the next four starting after it.
