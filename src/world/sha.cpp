@@ -2,7 +2,6 @@
 // the per-frame pass that draws each plate and pulls the members back into their rigid layout.
 #include "world/sha.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <strings.h>
@@ -14,7 +13,6 @@
 #include "world/above.h"
 #include "world/ball.h"
 #include "world/env.h"
-#include "world/wall.h"
 
 static const float SHA_MIN_AXIS = 0.001f; // a shorter estimated axis says nothing about the angle
 static const float SHA_FULL_TURN = 6.2831855f;
@@ -259,23 +257,6 @@ static bool Members(const ShapeBody& s, Ball* out[SHA_MAX_MEMBERS])
     return true;
 }
 
-// Every bar runs between two members and is no thicker than the thickest, so a ball out of reach
-// of the members' box cannot be moved by any bar.
-static bool OutOfReach(const Ball* ball, Ball* const m[], int count)
-{
-    float minX = m[0]->position.x, maxX = minX, minZ = m[0]->position.z, maxZ = minZ, reach = m[0]->radius;
-    for (int k = 1; k < count; k++)
-    {
-        const Ball* p = m[k];
-        minX = std::min(minX, p->position.x);
-        maxX = std::max(maxX, p->position.x);
-        minZ = std::min(minZ, p->position.z);
-        maxZ = std::max(maxZ, p->position.z);
-        reach = std::max(reach, p->radius);
-    }
-    return WALL_OutOfReach(ball, minX, minZ, maxX, maxZ, reach);
-}
-
 void SHA_Collide(Ball* ball)
 {
     for (int i = 0; i < SHA_Count; i++)
@@ -285,8 +266,6 @@ void SHA_Collide(Ball* ball)
         const ShapeBody& s = SHA_Shapes[i];
         Ball* m[SHA_MAX_MEMBERS];
         if (s.type <= SHA_TYPE_NULL || s.type >= SHA_TYPE_ROWS || !Members(s, m))
-            continue;
-        if (s.memberCount > 0 && OutOfReach(ball, m, s.memberCount))
             continue;
         for (const ShapeLink& bar : SHA_Types[s.type].bars)
         {
