@@ -1,6 +1,7 @@
 // What balls do to each other on contact (magnet links, black holes, ice and fire, crystals,
 // bubbles) and the push that keeps them apart, and bomb explosions.
 #include <cmath>
+#include <cstring>
 
 #include "audio/snd.h"
 #include "core/time.h"
@@ -122,6 +123,50 @@ static bool Interact(Ball* a, int ia, Ball* b, int ib, float dist, float touch)
     return true;
 }
 
+typedef float F4 __attribute__((vector_size(16)));
+typedef int I4 __attribute__((vector_size(16)));
+
+static F4 Splat(float v)
+{
+    return F4{ v, v, v, v };
+}
+
+static F4 Abs(F4 v)
+{
+    return (F4)((I4)v & 0x7fffffff);
+}
+
+/*
+=====================
+PushApart
+
+The exact test of a pair whose estimate says it may touch, its interactions and the push.
+=====================
+*/
+static void PushApart(Ball* a, int ia, Ball* b, int ib, float scale, bool probe, float touch, const Vector& d)
+{
+    float dist = VEC_Length(&d);
+    if (!(dist < touch))
+        return;
+
+    if (probe)
+    {
+        if (b->type == BALL_TYPE_HOLE)
+            return;
+    }
+    else if (!Interact(a, ia, b, ib, dist, touch))
+        return;
+
+    if (scale != 1.0f)
+        return;
+    // Coincident centres push along x: the moving ball toward +x, the other toward -x.
+    Vector n = dist > 0.0f ? VEC_Scale(d, 1.0f / dist) : Vector{ 1.0f, 0.0f, 0.0f };
+    float overlap = dist - touch;
+    a->position = VEC_Sub(a->position, VEC_Scale(n, 0.5f * overlap));
+    CollisionFlags |= HIT_BALL;
+    b->position = VEC_Add(b->position, VEC_Scale(n, (probe ? PROBE_PUSH : 0.5f) * overlap));
+}
+
 /*
 =====================
 BALL_Collide
@@ -129,6 +174,9 @@ BALL_Collide
 Tests the ball against every other ball in table order. Far pairs wait before their next test in
 proportion to their gap. A probe (a placement test, not in the table) uses no wait table, has no
 interactions and pushes real balls a tenth of the overlap.
+
+The waits of the ball's row count down first, all together, since no test reads another pair's
+wait; the pairs that came due are then tested in table order.
 =====================
 */
 void BALL_Collide(Ball* a, float scale, bool probe)
@@ -136,56 +184,100 @@ void BALL_Collide(Ball* a, float scale, bool probe)
     int ia = -1;
     if (a >= BALL_Balls && a < BALL_Balls + BALL_CAPACITY)
         ia = (int)(a - BALL_Balls);
-    float* row = !probe && ia >= 0 ? PairRetestTable[ia] : nullptr;
-    const float seconds = TIME_GameSeconds;
     const int count = BALL_Count;
 
-    for (int ib = 0; ib < count; ib++)
+    if (probe || ia < 0)
     {
-        if (ib == ia)
-            continue;
-        Ball* b = &BALL_Balls[ib];
-        float* retest = row ? &row[ib] : nullptr;
-        if (retest)
+        for (int ib = 0; ib < count; ib++)
         {
-            float wait = *retest - seconds;
-            *retest = wait;
-            if (!(wait < 0.0f))
+            if (ib == ia)
                 continue;
-        }
-        float touch = (a->radius + b->radius) * scale;
-        if (!(touch > 0.0f))
-            continue;
-        Vector d = VEC_Sub(a->position, b->position);
-        float estimate = (fabsf(d.x) + fabsf(d.z)) * 0.5f;
-        if (touch < estimate)
-        {
-            if (retest)
-                *retest = (estimate - touch) / touch * PAIR_RETEST_SCALE;
-            continue;
-        }
-        if (retest)
-            *retest = 0.0f;
-        float dist = VEC_Length(&d);
-        if (!(dist < touch))
-            continue;
-
-        if (probe)
-        {
-            if (b->type == BALL_TYPE_HOLE)
+            Ball* b = &BALL_Balls[ib];
+            float touch = (a->radius + b->radius) * scale;
+            if (!(touch > 0.0f))
                 continue;
+            Vector d = VEC_Sub(a->position, b->position);
+            float estimate = (fabsf(d.x) + fabsf(d.z)) * 0.5f;
+            if (touch < estimate)
+                continue;
+            PushApart(a, ia, b, ib, scale, probe, touch, d);
         }
-        else if (!Interact(a, ia, b, ib, dist, touch))
-            continue;
+        return;
+    }
 
-        if (scale != 1.0f)
-            continue;
-        // Coincident centres push along x: the moving ball toward +x, the other toward -x.
-        Vector n = dist > 0.0f ? VEC_Scale(d, 1.0f / dist) : Vector{ 1.0f, 0.0f, 0.0f };
-        float overlap = dist - touch;
-        a->position = VEC_Sub(a->position, VEC_Scale(n, 0.5f * overlap));
-        CollisionFlags |= HIT_BALL;
-        b->position = VEC_Add(b->position, VEC_Scale(n, (probe ? PROBE_PUSH : 0.5f) * overlap));
+    float* row = PairRetestTable[ia];
+    const float seconds = TIME_GameSeconds;
+    // The ball's own entry is not a pair: it goes through the count-down and is put back.
+    const float own = row[ia];
+    int due[BALL_CAPACITY];
+    int dueCount = 0;
+    int ib = 0;
+    for (; ib + 4 <= count; ib += 4)
+    {
+        F4 wait;
+        memcpy(&wait, row + ib, sizeof wait);
+        wait -= Splat(seconds);
+        memcpy(row + ib, &wait, sizeof wait);
+        const I4 negative = wait < Splat(0.0f);
+        unsigned bits =
+            (unsigned)((negative[0] & 1) | (negative[1] & 2) | (negative[2] & 4) | (negative[3] & 8));
+        if (ia >= ib && ia < ib + 4)
+            bits &= ~(1u << (ia - ib));
+        while (bits)
+        {
+            due[dueCount++] = ib + __builtin_ctz(bits);
+            bits &= bits - 1;
+        }
+    }
+    for (; ib < count; ib++)
+    {
+        row[ib] -= seconds;
+        due[dueCount] = ib;
+        dueCount += ib != ia && row[ib] < 0.0f;
+    }
+    row[ia] = own;
+
+    // Four due pairs at a time: the wait of a far pair is worked out together with the others,
+    // and a near pair, which may move this ball, is handled alone, the next four starting after it.
+    const F4 ar = Splat(a->radius);
+    F4 px = Splat(a->position.x), pz = Splat(a->position.z);
+    int k = 0;
+    while (k < dueCount)
+    {
+        const int n = dueCount - k < 4 ? dueCount - k : 4;
+        F4 bx = px, bz = pz, br = ar;
+        for (int j = 0; j < n; j++)
+        {
+            const Ball& b = BALL_Balls[due[k + j]];
+            bx[j] = b.position.x;
+            bz[j] = b.position.z;
+            br[j] = b.radius;
+        }
+        const F4 touch = (ar + br) * Splat(scale);
+        const F4 dx = px - bx, dz = pz - bz;
+        const F4 estimate = (Abs(dx) + Abs(dz)) * Splat(0.5f);
+        const F4 wait = (estimate - touch) / touch * Splat(PAIR_RETEST_SCALE);
+        const I4 positive = touch > Splat(0.0f);
+        const I4 far = touch < estimate;
+        int j = 0;
+        for (; j < n; j++)
+        {
+            if (!positive[j])
+                continue;
+            const int ib = due[k + j];
+            if (far[j])
+            {
+                row[ib] = wait[j];
+                continue;
+            }
+            row[ib] = 0.0f;
+            Ball* b = &BALL_Balls[ib];
+            PushApart(a, ia, b, ib, scale, probe, touch[j], VEC_Sub(a->position, b->position));
+            px = Splat(a->position.x);
+            pz = Splat(a->position.z);
+            break;
+        }
+        k += j < n ? j + 1 : n;
     }
 }
 

@@ -164,9 +164,8 @@ Two side walls with posts at the mouth, then the back as six thick segments roun
 with a post at every joint. Every primitive runs even after a hit.
 =====================
 */
-bool CON_Collide(Ball* ball)
+void CON_FindBounds(WallBounds bounds[CON_CAPACITY])
 {
-    bool hit = false;
     for (int i = 0; i < CON_ContainerCount; i++)
     {
         const Container* c = &CON_Containers[i];
@@ -175,8 +174,23 @@ bool CON_Collide(Ball* ball)
         // Every rim point lies within |s| + |f| of the placement point.
         const float o = (c->length - c->radius) * 0.5f;
         const float extent = fabsf(rr) + std::max(std::max(fabsf(o), fabsf(o + rr)), fabsf(o - c->length));
-        if (WALL_OutOfReach(ball, c->x - extent, c->z - extent, c->x + extent, c->z + extent, fabsf(t)))
+        const float minX = c->x - extent, minZ = c->z - extent, maxX = c->x + extent, maxZ = c->z + extent;
+        bounds[i] = WallBounds{ minX, minZ, maxX, maxZ, fabsf(t), WALL_BoxExtent(minX, minZ, maxX, maxZ) };
+    }
+}
+
+bool CON_CollideWithin(Ball* ball, const WallBounds bounds[CON_CAPACITY])
+{
+    bool hit = false;
+    for (int i = 0; i < CON_ContainerCount; i++)
+    {
+        const Container* c = &CON_Containers[i];
+        const WallBounds& box = bounds[i];
+        if (WALL_OutOfReachOf(ball, box.minX, box.minZ, box.maxX, box.maxZ, box.reach, box.extent))
             continue;
+        const float rr = 0.95f * c->radius;
+        const float t = 0.1f * c->radius;
+        const float o = (c->length - c->radius) * 0.5f;
         CON_SetFrame(c);
         const Vector a = FramePoint(rr, o), b = FramePoint(-rr, o);
         const Vector cm = FramePoint(rr, o - c->length), dm = FramePoint(-rr, o - c->length);
@@ -198,6 +212,13 @@ bool CON_Collide(Ball* ball)
     if (hit)
         CollisionFlags |= HIT_CONTAINER;
     return hit;
+}
+
+bool CON_Collide(Ball* ball)
+{
+    WallBounds bounds[CON_CAPACITY];
+    CON_FindBounds(bounds);
+    return CON_CollideWithin(ball, bounds);
 }
 
 // ---- Goals ----

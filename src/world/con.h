@@ -8,6 +8,7 @@
 #include "graphics/vec.h"
 #include "world/ball.h"
 #include "world/lvl.h"
+#include "world/wall.h"
 
 enum
 {
@@ -66,6 +67,10 @@ Vector CON_LocalToWorld(float a, float b);
 // Whether a floor point lies in the container; its frame must be current.
 bool CON_Contains(const Container* container, float px, float pz);
 bool CON_Collide(Ball* ball);
+// Every container's bounds as it stands now, and CON_Collide with them, for a pass over many
+// balls during which no container moves.
+void CON_FindBounds(WallBounds bounds[CON_CAPACITY]);
+bool CON_CollideWithin(Ball* ball, const WallBounds bounds[CON_CAPACITY]);
 void CON_Draw();
 // The goal count, once per frame after the world step: true when every container goal is met.
 bool CON_Count();

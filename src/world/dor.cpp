@@ -132,9 +132,8 @@ A force field pushes toward -n whichever side the ball comes from, and strengthe
 own motion by the same factor; it never counts as a hit.
 =====================
 */
-bool DOR_Collide(Ball* ball)
+void DOR_FindBounds(WallBounds bounds[DOR_CAPACITY])
 {
-    bool hit = false;
     for (int i = 0; i < DOR_Count; i++)
     {
         const Door& d = DOR_Doors[i];
@@ -148,8 +147,21 @@ bool DOR_Collide(Ball* ball)
             minZ = std::min(minZ, std::min(d.leafA.z, d.leafB.z));
             maxZ = std::max(maxZ, std::max(d.leafA.z, d.leafB.z));
         }
-        if (WALL_OutOfReach(ball, minX, minZ, maxX, maxZ, d.type == DOR_NORMAL ? fabsf(t) : fabsf(d.radius)))
+        const float reach = d.type == DOR_NORMAL ? fabsf(t) : fabsf(d.radius);
+        bounds[i] = WallBounds{ minX, minZ, maxX, maxZ, reach, WALL_BoxExtent(minX, minZ, maxX, maxZ) };
+    }
+}
+
+bool DOR_CollideWithin(Ball* ball, const WallBounds bounds[DOR_CAPACITY])
+{
+    bool hit = false;
+    for (int i = 0; i < DOR_Count; i++)
+    {
+        const Door& d = DOR_Doors[i];
+        const WallBounds& box = bounds[i];
+        if (WALL_OutOfReachOf(ball, box.minX, box.minZ, box.maxX, box.maxZ, box.reach, box.extent))
             continue;
+        const float t = DOR_LEAF * d.radius;
         if (d.type == DOR_NORMAL)
         {
             hit |= BALL_HitCapsule(ball, d.endA.x, d.endA.z, t, d.leafA.x, d.leafA.z, t);
@@ -173,6 +185,13 @@ bool DOR_Collide(Ball* ball)
     if (hit)
         CollisionFlags |= HIT_DOOR;
     return hit;
+}
+
+bool DOR_Collide(Ball* ball)
+{
+    WallBounds bounds[DOR_CAPACITY];
+    DOR_FindBounds(bounds);
+    return DOR_CollideWithin(ball, bounds);
 }
 
 // ---- Per-frame pass ----

@@ -6,6 +6,7 @@
 
 #include "graphics/vec.h"
 #include "world/ball.h"
+#include "world/wall.h"
 
 enum
 {
@@ -41,6 +42,10 @@ void DOR_Add(int type, const Vector& a, const Vector& b, float radius, float onT
 void DOR_Copy(Door* destination, const Door* source);
 void DOR_Delete(int index); // -1 does nothing
 bool DOR_Collide(Ball* ball);
+// Every door's bounds as it stands now, and DOR_Collide with them, for a pass over many balls
+// during which no door moves.
+void DOR_FindBounds(WallBounds bounds[DOR_CAPACITY]);
+bool DOR_CollideWithin(Ball* ball, const WallBounds bounds[DOR_CAPACITY]);
 void DOR_Draw();
 // The level file's "DOR" lines, each after a "SON" line when the door is on, in table order.
 void DOR_Write(FILE* file);

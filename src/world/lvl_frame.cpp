@@ -61,6 +61,13 @@ uint8_t LVL_BumpQuiet;
 // The frame's motion of each ball slot, replayed over the sub-steps.
 static Vector SubStart[LVL_BALL_SLOTS];
 static Vector SubStep[LVL_BALL_SLOTS];
+// The bounds of the walls, containers and doors for the sub-step pass, which moves none of them.
+static WallBounds SubWallBounds[WALL_CAPACITY];
+static WallBounds SubConBounds[CON_CAPACITY];
+static WallBounds SubDoorBounds[DOR_CAPACITY];
+// And the bounds of all walls, all containers and all doors, where they could be united.
+static WallBounds SubAllWalls, SubAllCons, SubAllDoors;
+static bool SubWallsUnited, SubConsUnited, SubDoorsUnited;
 
 static int PlaySample(const char* id, float volume)
 {
@@ -344,6 +351,12 @@ void LVL_SubSteps(int count)
     bool editing = ED_Active != 0;
     if (!editing)
     {
+        WALL_FindBounds(SubWallBounds);
+        CON_FindBounds(SubConBounds);
+        DOR_FindBounds(SubDoorBounds);
+        SubWallsUnited = WALL_UniteBounds(SubWallBounds, WALL_Count, &SubAllWalls);
+        SubConsUnited = WALL_UniteBounds(SubConBounds, CON_ContainerCount, &SubAllCons);
+        SubDoorsUnited = WALL_UniteBounds(SubDoorBounds, DOR_Count, &SubAllDoors);
         for (int i = 0; i < BALL_Count; i++)
         {
             Ball& b = BALL_Balls[i];
@@ -384,13 +397,16 @@ void LVL_SubSteps(int count)
             BALL_Collide(b, 1.0f, false);
             BALL_KeepInArena(b);
             SHA_Collide(b);
-            CON_Collide(b);
-            DOR_Collide(b);
+            if (!SubConsUnited || !WALL_OutOfAllReach(b, SubAllCons))
+                CON_CollideWithin(b, SubConBounds);
+            if (!SubDoorsUnited || !WALL_OutOfAllReach(b, SubAllDoors))
+                DOR_CollideWithin(b, SubDoorBounds);
             if (slowKinds)
             {
                 POD_Collide(b);
                 MET_Collide(b);
-                WALL_Collide(b);
+                if (!SubWallsUnited || !WALL_OutOfAllReach(b, SubAllWalls))
+                    WALL_CollideWithin(b, SubWallBounds);
                 CWA_Collide(b);
             }
             ImpactSounds(b, i, before);

@@ -59,44 +59,20 @@ void WALL_Remove(int index)
 
 /*
 =====================
-WALL_OutOfReach
-
-A thick segment moves a ball that is close to it, or one whose previous position lay on the other
-side of its line while the ball is abreast of it. Both need the ball within reach of the box the
-segment lies in: abreast, its distance to the line is at least its distance to the box, and it
-must have moved at least that far to have crossed. The margin covers the rounding of the
-primitives' own arithmetic, so a skipped test is one that could not have hit.
+WALL_FindBounds
 =====================
 */
-bool WALL_OutOfReach(const Ball* ball, float minX, float minZ, float maxX, float maxZ, float reach)
+void WALL_FindBounds(WallBounds bounds[WALL_CAPACITY])
 {
-    const Vector& p = ball->position;
-    const float gap = std::max(std::max(minX - p.x, p.x - maxX), std::max(minZ - p.z, p.z - maxZ));
-    const float scale = std::max(std::max(fabsf(minX), fabsf(maxX)), std::max(fabsf(minZ), fabsf(maxZ))) +
-                        fabsf(p.x) + fabsf(p.z) + fabsf(reach) + ball->radius;
-    const float margin = 0.01f + 1e-5f * scale;
-    if (!(gap - margin > reach + ball->radius))
-        return false;
-    const float moved = fabsf(p.x - ball->previous.x) + fabsf(p.z - ball->previous.z);
-    return moved < gap - margin;
-}
-
-/*
-=====================
-WALL_Collide
-
-Segments first, then a post at every point, so that a ball sliding over a joint meets the round
-end of the post and no seam between two segments.
-=====================
-*/
-bool WALL_Collide(Ball* ball)
-{
-    bool hit = false;
     for (int i = 0; i < WALL_Count; i++)
     {
         const WallLine& w = WALL_Lines[i];
+        WallBounds& b = bounds[i];
         if (w.pointCount <= 0)
+        {
+            b = WallBounds{ 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f };
             continue;
+        }
         float minX = w.points[0].x, maxX = minX, minZ = w.points[0].z, maxZ = minZ,
               reach = w.points[0].radius;
         for (int j = 1; j < w.pointCount; j++)
@@ -108,7 +84,59 @@ bool WALL_Collide(Ball* ball)
             maxZ = std::max(maxZ, p.z);
             reach = std::max(reach, p.radius);
         }
-        if (WALL_OutOfReach(ball, minX, minZ, maxX, maxZ, reach))
+        b = WallBounds{ minX, minZ, maxX, maxZ, reach, WALL_BoxExtent(minX, minZ, maxX, maxZ) };
+    }
+}
+
+/*
+=====================
+WALL_UniteBounds
+
+Rounding keeps order, so each bound's gap is at least the united gap and its margin at most the
+united margin: the united test passing means each test passes.
+=====================
+*/
+bool WALL_UniteBounds(const WallBounds* bounds, int count, WallBounds* all)
+{
+    if (count <= 0)
+        return false;
+    WallBounds u = bounds[0];
+    u.reach = fabsf(u.reach);
+    for (int i = 0; i < count; i++)
+    {
+        const WallBounds& b = bounds[i];
+        if (!std::isfinite(b.minX) || !std::isfinite(b.minZ) || !std::isfinite(b.maxX) ||
+            !std::isfinite(b.maxZ) || !std::isfinite(b.reach))
+            return false;
+        u.minX = std::min(u.minX, b.minX);
+        u.minZ = std::min(u.minZ, b.minZ);
+        u.maxX = std::max(u.maxX, b.maxX);
+        u.maxZ = std::max(u.maxZ, b.maxZ);
+        u.reach = std::max(u.reach, fabsf(b.reach));
+    }
+    u.extent = WALL_BoxExtent(u.minX, u.minZ, u.maxX, u.maxZ);
+    *all = u;
+    return true;
+}
+
+/*
+=====================
+WALL_CollideWithin
+
+Segments first, then a post at every point, so that a ball sliding over a joint meets the round
+end of the post and no seam between two segments.
+=====================
+*/
+bool WALL_CollideWithin(Ball* ball, const WallBounds bounds[WALL_CAPACITY])
+{
+    bool hit = false;
+    for (int i = 0; i < WALL_Count; i++)
+    {
+        const WallLine& w = WALL_Lines[i];
+        if (w.pointCount <= 0)
+            continue;
+        const WallBounds& b = bounds[i];
+        if (WALL_OutOfReachOf(ball, b.minX, b.minZ, b.maxX, b.maxZ, b.reach, b.extent))
             continue;
         for (int k = 0; k + 1 < w.pointCount; k++)
         {
@@ -125,6 +153,13 @@ bool WALL_Collide(Ball* ball)
     if (hit)
         CollisionFlags |= HIT_WALL;
     return hit;
+}
+
+bool WALL_Collide(Ball* ball)
+{
+    WallBounds bounds[WALL_CAPACITY];
+    WALL_FindBounds(bounds);
+    return WALL_CollideWithin(ball, bounds);
 }
 
 // ---- Drawing ----
