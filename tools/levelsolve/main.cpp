@@ -8,8 +8,6 @@
 
 #include "search.h"
 #include "sim.h"
-#include "world/ball.h"
-#include "world/lvl.h"
 
 static void Usage()
 {
@@ -72,11 +70,6 @@ static int Play(int argc, char** argv)
             char what[64];
             snprintf(what, sizeof what, "seed %d shift %d", s, moved);
             Report(what, r);
-            if (getenv("LS_DEBUG"))
-                for (int b = 0; b < BALL_Count; b++)
-                    printf("ball %d at %.2f %.2f gravity %.2f %.2f\n", b, (double)BALL_Balls[b].position.x,
-                           (double)BALL_Balls[b].position.z, (double)LVL_CurrentGravity.x,
-                           (double)LVL_CurrentGravity.z);
             failed += !r.complete || r.stars < 5;
             if (!shift)
                 break;
@@ -113,10 +106,11 @@ static int Search(int argc, char** argv)
         printf("no solution found\n");
         return 1;
     }
-    if (!SIM_WriteScript(argv[3], events))
-        return 1;
     SimResult probe = SIM_Run({}, 1, 1);
-    Report("found", SIM_Run(events, FramesFor(probe.limit), 1));
+    SimResult found = SIM_Run(events, FramesFor(probe.limit), 1);
+    if (!SIM_WriteScript(argv[3], events, found.frame + 3))
+        return 1;
+    Report("found", found);
     return 0;
 }
 

@@ -168,7 +168,8 @@ bool SEARCH_Solve(const SearchOptions& o, std::vector<WND_ScriptEvent>* events)
                 return true;
             }
         }
-        // Keep the best plans, at most one per outcome, so that the beam does not fill with copies.
+        // Keep the best plans, at most one per outcome (goal spheres home and the spheres' places), so
+        // that the beam spreads over the arena instead of filling with copies.
         beam.clear();
         for (const Plan& q : grown)
         {
@@ -176,9 +177,7 @@ bool SEARCH_Solve(const SearchOptions& o, std::vector<WND_ScriptEvent>* events)
                 break;
             bool copy = false;
             for (const Plan& b : beam)
-                copy |= b.result.progress == q.result.progress && b.result.complete == q.result.complete &&
-                        b.actions.size() == q.actions.size() && b.result.frame == q.result.frame &&
-                        b.end == q.end;
+                copy |= b.result.progress == q.result.progress && b.result.where == q.result.where;
             if (!copy)
                 beam.push_back(q);
         }

@@ -135,6 +135,14 @@ static void sim_Input(const std::vector<WND_ScriptEvent>& events, size_t* next, 
 static void sim_Progress(SimResult* r)
 {
     r->progress = r->need = 0;
+    r->where = 2166136261u;
+    for (int b = 0; b < BALL_Count; b++)
+    {
+        int cell[2] = { (int)floorf(BALL_Balls[b].position.x / 6.0f),
+                        (int)floorf(BALL_Balls[b].position.z / 6.0f) };
+        for (int c : cell)
+            r->where = (r->where ^ (unsigned)c) * 16777619u;
+    }
     r->distance = 0;
     for (int i = 0; i < CON_ContainerCount; i++)
     {
@@ -182,6 +190,10 @@ SimResult SIM_Run(const std::vector<WND_ScriptEvent>& events, int frames, unsign
         TIME_GameTime += TIME_GameSeconds;
         TIME_Scale = scale;
         scale = 0.8f;
+        // As the game's frame: the gravity goes to the camera, the processes run, then the world.
+        LVL_UpdateGravity();
+        CAM_Update();
+        PROC_RunAll();
         LVL_Frame();
         if (PLAY_IrisClosure == 0 && !PLAY_Complete)
         {
@@ -317,13 +329,15 @@ std::string SIM_EventLine(const WND_ScriptEvent& e)
     return line;
 }
 
-bool SIM_WriteScript(const std::string& path, const std::vector<WND_ScriptEvent>& events)
+bool SIM_WriteScript(const std::string& path, const std::vector<WND_ScriptEvent>& events, int end)
 {
     std::string temp = path + ".tmp";
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         for (const WND_ScriptEvent& e : events)
             out << SIM_EventLine(e) << '\n';
+        if (end >= 0)
+            out << "# end " << end << '\n';
         out.flush();
         if (!out)
         {

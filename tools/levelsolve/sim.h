@@ -22,6 +22,7 @@ struct SimResult
     float limit = 0;
     int progress = 0;   // goal spheres inside containers, each goal counted up to its need
     int need = 0;       // goal spheres the containers ask for
+    unsigned where = 0; // the spheres' places, rounded to cells: plans that end alike share it
     float distance = 0; // from each unmet container to the nearest sphere that may count
 };
 
@@ -37,5 +38,6 @@ void SIM_PixelOf(float x, float z, int* px, int* py);
 
 // Script files: read (false on an unreadable file or a bad line, with a message) and written whole.
 bool SIM_ReadScript(const std::string& path, std::vector<WND_ScriptEvent>* events);
-bool SIM_WriteScript(const std::string& path, const std::vector<WND_ScriptEvent>& events);
+// A written script ends with "# end FRAME", the frame the records are taken, when end >= 0.
+bool SIM_WriteScript(const std::string& path, const std::vector<WND_ScriptEvent>& events, int end);
 std::string SIM_EventLine(const WND_ScriptEvent& e);
