@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/app.h"
@@ -32,9 +33,11 @@ constexpr int PLAY_X = 320;
 constexpr int PLAY_Y_ONE_LINE = 262, PLAY_Y_PER_LINE = 11; // the Play's centre by description lines
 constexpr int PLAY_LINE_CHARS = 60;                        // characters of a description's line
 constexpr int IRIS_OPEN_FRAMES = 80; // from the press to the first frame of play with the iris open
-constexpr int AFTER_SOLUTION = 40;    // frames after the recorded completion before the run closes
-constexpr int WITHOUT_END = 600;      // frames after the last event when the script gives no end
+constexpr int AFTER_SOLUTION = 40;   // frames after the recorded completion before the run closes
+constexpr int WITHOUT_END = 600;     // frames after the last event when the script gives no end
 constexpr int LATER_SCRIPT = 7, LATER_SOLUTION = 3;
+// The walk through the menus: the title is up, then the level select, then the intro.
+constexpr int MENU_TITLE_PLAY_FRAME = 320, MENU_SELECT_PLAY_FRAME = 440, MENU_INTRO_PLAY_FRAME = 620;
 
 const char* const PLAYER = "Tester";
 
@@ -237,13 +240,9 @@ void ExpectFiveStars(const ListedLevel& level, const Outcome& o, const char* whi
     EXPECT_LE(gameSeconds, 0.85f * limit) << which;
 }
 
-class GameRunLevel : public ::testing::TestWithParam<ListedLevel>
+// One level's two runs.
+void ReplayTwice(const ListedLevel& level)
 {
-};
-
-TEST_P(GameRunLevel, SolutionCompletesTwice)
-{
-    const ListedLevel& level = GetParam();
     const std::vector<ListedLevel> levels = ReadLevelList(LevelListFile());
     Solution solution;
     const fs::path file = fs::path(VORTAMBLE_TEST_DATA) / "levels" / (level.reference + ".txt");
@@ -269,14 +268,58 @@ TEST_P(GameRunLevel, SolutionCompletesTwice)
     fs::remove(root.string() + "_shot.png");
 }
 
-std::string LevelName(const ::testing::TestParamInfo<ListedLevel>& info)
+// The menus by clicks: the title's Play, the level select's Play, the intro's Play, then the first
+// training level's solution.
+TEST(GameRunLevels, TheMenusLeadIntoTheFirstTrainingLevel)
 {
-    std::string name;
-    for (char c : info.param.reference)
-        name += isalnum((unsigned char)c) ? c : '_';
-    return name.empty() ? "L" + std::to_string(info.index) : name;
+    const std::vector<ListedLevel> levels = ReadLevelList(LevelListFile());
+    ASSERT_FALSE(levels.empty());
+    const ListedLevel& level = levels[0];
+    Solution solution;
+    ASSERT_TRUE(
+        ReadSolution(fs::path(VORTAMBLE_TEST_DATA) / "levels" / (level.reference + ".txt"), &solution));
+    const fs::path root = fs::temp_directory_path() / ("vortamble_level_menus_" + std::to_string(getpid()));
+    auto click = [](int frame, int x, int y) {
+        return std::to_string(frame) + " down left " + std::to_string(x) + " " + std::to_string(y) + "\n" +
+               std::to_string(frame + 1) + " up left " + std::to_string(x) + " " + std::to_string(y) + "\n";
+    };
+    std::string script = click(MENU_TITLE_PLAY_FRAME, 320, 192) + click(MENU_SELECT_PLAY_FRAME, 320, 406) +
+                         PlayPresses(MENU_INTRO_PLAY_FRAME, level.description);
+    for (size_t i = 0; i < solution.lines.size(); i++)
+        script += std::to_string(MENU_INTRO_PLAY_FRAME + solution.frames[i]) + solution.lines[i] + "\n";
+    int end = solution.end >= 0 ? solution.end + AFTER_SOLUTION : solution.frames.back() + WITHOUT_END;
+    Outcome o = RunLevel(root, levels, 0, script, MENU_INTRO_PLAY_FRAME + end,
+                         MENU_INTRO_PLAY_FRAME + IRIS_OPEN_FRAMES, root.string() + "_shot.png", false);
+    ExpectFiveStars(level, o, "through the menus");
+    size_t title = o.log.find("Loading Page : PAG_TITLE");
+    EXPECT_NE(title, std::string::npos) << o.log;
+    EXPECT_NE(o.log.find("Loading Page : PAG_GETREADY", title), std::string::npos) << "no level select\n"
+                                                                                   << o.log;
+    fs::remove_all(root);
+    fs::remove(root.string() + "_shot.png");
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, GameRunLevel, ::testing::ValuesIn(ReplayedLevels()), LevelName);
+// Each level is a test of its own, GameRunLevel.<REF>, registered before the tests run.
+class GameRunLevel : public ::testing::Test
+{
+  public:
+    explicit GameRunLevel(ListedLevel level) : level(std::move(level)) {}
+    void TestBody() override { ReplayTwice(level); }
+
+  private:
+    ListedLevel level;
+};
+
+const bool registered = [] {
+    for (const ListedLevel& level : ReplayedLevels())
+    {
+        std::string name;
+        for (char c : level.reference)
+            name += isalnum((unsigned char)c) ? c : '_';
+        ::testing::RegisterTest("GameRunLevel", name.c_str(), nullptr, nullptr, __FILE__, __LINE__,
+                                [=]() -> ::testing::Test* { return new GameRunLevel(level); });
+    }
+    return true;
+}();
 
 } // namespace
