@@ -14,6 +14,7 @@ static void Usage()
     fprintf(stderr,
             "usage: levelsolve play LEVEL SCRIPT [--seeds N] [--shift F] [--frames N]\n"
             "       levelsolve search LEVEL OUT [--beam N] [--steps N] [--seeds N] [--random N] [-v]\n"
+            "       levelsolve trivial LEVEL   (no input, or one hold of 0.25 to 4 s, must not finish it)\n"
             "Scripts are input lines (FRAME key|keyup|char|move|down|up ARGS), frames counted from\n"
             "the press of the intro's Play, pixels of the 640 x 480 picture.\n");
 }
@@ -114,6 +115,45 @@ static int Search(int argc, char** argv)
     return 0;
 }
 
+// No input and every single hold of Left or Right from 0.25 to 4 s must leave the level unfinished.
+static int Trivial(int argc, char** argv)
+{
+    if (argc < 3)
+        return Usage(), 2;
+    if (!SIM_Load(argv[2]))
+        return 1;
+    SimResult probe = SIM_Run({}, 1, 1);
+    const int frames = FramesFor(probe.limit);
+    int finished = 0;
+    SimResult idle = SIM_Run({}, frames, 1);
+    if (idle.complete)
+    {
+        Report("no input", idle);
+        finished++;
+    }
+    for (int key : { (int)VK_LEFT, (int)VK_RIGHT })
+        for (int hold = 25; hold <= 400; hold += 5)
+        {
+            WND_ScriptEvent down{}, up{};
+            down.frame = SIM_PLAY_FRAME;
+            down.kind = WND_SCRIPT_KEY;
+            down.key = key;
+            up = down;
+            up.frame = SIM_PLAY_FRAME + hold;
+            up.kind = WND_SCRIPT_KEYUP;
+            SimResult r = SIM_Run({ down, up }, frames, 1);
+            if (r.complete)
+            {
+                char what[64];
+                snprintf(what, sizeof what, "%s held %d frames", key == VK_LEFT ? "LEFT" : "RIGHT", hold);
+                Report(what, r);
+                finished++;
+            }
+        }
+    printf(finished ? "finished by waiting or one hold\n" : "no single hold finishes it\n");
+    return finished ? 1 : 0;
+}
+
 int main(int argc, char** argv)
 {
     if (argc < 2)
@@ -123,6 +163,8 @@ int main(int argc, char** argv)
         return Play(argc, argv);
     if (!strcmp(argv[1], "search"))
         return Search(argc, argv);
+    if (!strcmp(argv[1], "trivial"))
+        return Trivial(argc, argv);
     Usage();
     return 2;
 }
