@@ -32,9 +32,11 @@ constexpr int SEAM_PLAY_FRAME = 460;
 constexpr int PLAY_X = 320;
 constexpr int PLAY_Y_ONE_LINE = 262, PLAY_Y_PER_LINE = 11; // the Play's centre by description lines
 constexpr int PLAY_LINE_CHARS = 60;                        // characters of a description's line
-constexpr int IRIS_OPEN_FRAMES = 80; // from the press to the first frame of play with the iris open
-constexpr int AFTER_SOLUTION = 40;   // frames after the recorded completion before the run closes
-constexpr int WITHOUT_END = 600;     // frames after the last event when the script gives no end
+// From the press to the first frame of play that shows the arena whole: the iris open and the GO
+// sign gone.
+constexpr int SHOT_FRAMES = 190;
+constexpr int AFTER_SOLUTION = 40; // frames after the recorded completion before the run closes
+constexpr int WITHOUT_END = 600;   // frames after the last event when the script gives no end
 constexpr int LATER_SCRIPT = 7, LATER_SOLUTION = 3;
 // The walk through the menus: the title is up, then the level select, then the intro.
 constexpr int MENU_TITLE_PLAY_FRAME = 320, MENU_SELECT_PLAY_FRAME = 440, MENU_INTRO_PLAY_FRAME = 620;
@@ -260,8 +262,7 @@ void ReplayTwice(const ListedLevel& level)
             script += std::to_string(start + solution.frames[i]) + solution.lines[i] + "\n";
         int end = solution.end >= 0 ? solution.end + AFTER_SOLUTION : solution.frames.back() + WITHOUT_END;
         fs::path shot = later ? fs::path(root.string() + "_shot.png") : shots / (level.reference + ".png");
-        Outcome o =
-            RunLevel(root, levels, level.index, script, start + end, play + IRIS_OPEN_FRAMES, shot, true);
+        Outcome o = RunLevel(root, levels, level.index, script, start + end, play + SHOT_FRAMES, shot, true);
         ExpectFiveStars(level, o, later ? "later run" : "first run");
     }
     fs::remove_all(root);
@@ -289,7 +290,7 @@ TEST(GameRunLevels, TheMenusLeadIntoTheFirstTrainingLevel)
         script += std::to_string(MENU_INTRO_PLAY_FRAME + solution.frames[i]) + solution.lines[i] + "\n";
     int end = solution.end >= 0 ? solution.end + AFTER_SOLUTION : solution.frames.back() + WITHOUT_END;
     Outcome o = RunLevel(root, levels, 0, script, MENU_INTRO_PLAY_FRAME + end,
-                         MENU_INTRO_PLAY_FRAME + IRIS_OPEN_FRAMES, root.string() + "_shot.png", false);
+                         MENU_INTRO_PLAY_FRAME + SHOT_FRAMES, root.string() + "_shot.png", false);
     ExpectFiveStars(level, o, "through the menus");
     size_t title = o.log.find("Loading Page : PAG_TITLE");
     EXPECT_NE(title, std::string::npos) << o.log;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "search.h"
+#include "sheet.h"
 #include "sim.h"
 
 static void Usage()
@@ -14,6 +15,7 @@ static void Usage()
     fprintf(stderr,
             "usage: levelsolve play LEVEL SCRIPT [--seeds N] [--shift F] [--frames N]\n"
             "       levelsolve search LEVEL OUT [--beam N] [--steps N] [--seeds N] [--random N] [-v]\n"
+            "       levelsolve sheet FOLDER OUT.png   (the level shots on one picture)\n"
             "       levelsolve trivial LEVEL   (no input, or one hold of 0.25 to 4 s, must not finish it)\n"
             "Scripts are input lines (FRAME key|keyup|char|move|down|up ARGS), frames counted from\n"
             "the press of the intro's Play, pixels of the 640 x 480 picture.\n");
@@ -165,6 +167,8 @@ int main(int argc, char** argv)
         return Search(argc, argv);
     if (!strcmp(argv[1], "trivial"))
         return Trivial(argc, argv);
+    if (!strcmp(argv[1], "sheet") && argc == 4)
+        return SHEET_Write(argv[2], argv[3]) ? 0 : 1;
     Usage();
     return 2;
 }
