@@ -4,6 +4,8 @@
 // A run passes when the saved profile holds five stars for the level within 85 % of its limit in
 // game time and the log has no fatal entry.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -182,9 +184,16 @@ struct Outcome
     int status = -1;
 };
 
-// One run of the real game; its records of the level at slot index.
-Outcome RunLevel(const fs::path& root, const std::vector<ListedLevel>& levels, int index,
-                 const std::string& script, int frames, int shotFrame, const fs::path& shot, bool seam)
+// A run of the real game made ready: its folder with the profile and the script, its variables.
+struct GameRun
+{
+    fs::path root;
+    int index;
+    std::vector<std::pair<std::string, std::string>> environment;
+};
+
+GameRun PrepareRun(const fs::path& root, const std::vector<ListedLevel>& levels, int index,
+                   const std::string& script, int frames, int shotFrame, const fs::path& shot, bool seam)
 {
     fs::remove_all(root);
     fs::create_directories(root);
@@ -199,20 +208,51 @@ Outcome RunLevel(const fs::path& root, const std::vector<ListedLevel>& levels, i
     };
     if (seam)
         extra.push_back({ "VORTAMBLE_LEVEL", "LEV_" + levels[index].reference });
-    RunResult run = RunProgram(VORTAMBLE_GAME_DIR "/vortamble", {}, root, VORTAMBLE_GAME_DIR,
-                               GameEnvironment(root, extra));
+    return GameRun{ root, index, GameEnvironment(root, extra) };
+}
+
+// Starts the game of a run without waiting for it; its output goes to files in the run's folder.
+pid_t StartGame(const GameRun& run)
+{
+    const std::string out = (run.root / "run_stdout.txt").string(),
+                      err = (run.root / "run_stderr.txt").string();
+    pid_t pid = fork();
+    if (pid == 0)
+    {
+        int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (o < 0 || e < 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0 || chdir(VORTAMBLE_GAME_DIR) != 0)
+            _exit(126);
+        for (const auto& [name, value] : run.environment)
+            setenv(name.c_str(), value.c_str(), 1);
+        execl(VORTAMBLE_GAME_DIR "/vortamble", VORTAMBLE_GAME_DIR "/vortamble", (char*)nullptr);
+        _exit(127);
+    }
+    return pid;
+}
+
+int WaitGame(pid_t pid)
+{
+    int status = -1;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The run's records of its level: the first free slot of the profile written, since the earlier
+// levels fill the ones before it.
+Outcome FinishRun(const GameRun& run, int status)
+{
     Outcome o;
-    o.status = run.status;
-    o.log = GameLog(root);
+    o.status = status;
+    o.log = GameLog(run.root);
     static PLR_Player player;
     player = PLR_Player{};
-    fs::path profile = DataFolder(root) / "Players" / (std::string(PLAYER) + ".Plr");
-    if (PLR_Read(Wide(profile.string()).c_str(), &player) && index < PLR_LEVEL_SLOTS)
+    fs::path profile = DataFolder(run.root) / "Players" / (std::string(PLAYER) + ".Plr");
+    if (PLR_Read(Wide(profile.string()).c_str(), &player) && run.index < PLR_LEVEL_SLOTS)
     {
-        // The level's record is the first free slot of the profile written: the earlier levels
-        // fill the ones before it.
-        o.stars = player.stars[index];
-        o.centiseconds = player.times[index];
+        o.stars = player.stars[run.index];
+        o.centiseconds = player.times[run.index];
     }
     return o;
 }
@@ -253,6 +293,8 @@ void ReplayTwice(const ListedLevel& level)
         fs::temp_directory_path() / ("vortamble_level_" + level.reference + "_" + std::to_string(getpid()));
     const fs::path shots = fs::path(VORTAMBLE_GAME_DIR).parent_path() / "level-shots";
     fs::create_directories(shots);
+    // Both runs at once: the first, and the later one whose script and solution start later.
+    std::vector<GameRun> runs;
     for (int later : { 0, 1 })
     {
         const int play = SEAM_PLAY_FRAME + (later ? LATER_SCRIPT : 0);
@@ -261,12 +303,15 @@ void ReplayTwice(const ListedLevel& level)
         for (size_t i = 0; i < solution.lines.size(); i++)
             script += std::to_string(start + solution.frames[i]) + solution.lines[i] + "\n";
         int end = solution.end >= 0 ? solution.end + AFTER_SOLUTION : solution.frames.back() + WITHOUT_END;
-        fs::path shot = later ? fs::path(root.string() + "_shot.png") : shots / (level.reference + ".png");
-        Outcome o = RunLevel(root, levels, level.index, script, start + end, play + SHOT_FRAMES, shot, true);
-        ExpectFiveStars(level, o, later ? "later run" : "first run");
+        fs::path shot = later ? root / "later.png" : shots / (level.reference + ".png");
+        runs.push_back(PrepareRun(root / (later ? "later" : "first"), levels, level.index, script,
+                                  start + end, play + SHOT_FRAMES, shot, true));
     }
+    pid_t first = StartGame(runs[0]), later = StartGame(runs[1]);
+    int firstStatus = WaitGame(first), laterStatus = WaitGame(later);
+    ExpectFiveStars(level, FinishRun(runs[0], firstStatus), "first run");
+    ExpectFiveStars(level, FinishRun(runs[1], laterStatus), "later run");
     fs::remove_all(root);
-    fs::remove(root.string() + "_shot.png");
 }
 
 // The menus by clicks: the title's Play, the level select's Play, the intro's Play, then the first
@@ -289,15 +334,15 @@ TEST(GameRunLevels, TheMenusLeadIntoTheFirstTrainingLevel)
     for (size_t i = 0; i < solution.lines.size(); i++)
         script += std::to_string(MENU_INTRO_PLAY_FRAME + solution.frames[i]) + solution.lines[i] + "\n";
     int end = solution.end >= 0 ? solution.end + AFTER_SOLUTION : solution.frames.back() + WITHOUT_END;
-    Outcome o = RunLevel(root, levels, 0, script, MENU_INTRO_PLAY_FRAME + end,
-                         MENU_INTRO_PLAY_FRAME + SHOT_FRAMES, root.string() + "_shot.png", false);
+    GameRun run = PrepareRun(root, levels, 0, script, MENU_INTRO_PLAY_FRAME + end,
+                             MENU_INTRO_PLAY_FRAME + SHOT_FRAMES, root / "shot.png", false);
+    Outcome o = FinishRun(run, WaitGame(StartGame(run)));
     ExpectFiveStars(level, o, "through the menus");
     size_t title = o.log.find("Loading Page : PAG_TITLE");
     EXPECT_NE(title, std::string::npos) << o.log;
     EXPECT_NE(o.log.find("Loading Page : PAG_GETREADY", title), std::string::npos) << "no level select\n"
                                                                                    << o.log;
     fs::remove_all(root);
-    fs::remove(root.string() + "_shot.png");
 }
 
 // Each level is a test of its own, GameRunLevel.<REF>, registered before the tests run.
