@@ -78,6 +78,10 @@ void ED_Frame()
     if (LVL_TimeLimit < ED_MIN_TIME_LIMIT)
         LVL_TimeLimit = ED_MIN_TIME_LIMIT;
 
+    // An object being dragged follows the pointer; the same press must not also turn the view,
+    // or the object would run away from the pointer.
+    if (ED_Dragging)
+        LVL_DragFlag = 0;
     ED_Drag();
     ED_Settle();
     if (KEY_LastKey == VK_INSERT)

@@ -6,7 +6,6 @@
 #include "flow/oldscore.h"
 #include "flow/play.h"
 #include "flow/plr.h"
-#include "ui/txt.h"
 
 // The stars text as a number: its leading decimal digits, kept to a level's 0 to 5 stars.
 static int StarsFromText(const char* text)
@@ -58,7 +57,8 @@ void FE_ImportOldProgress()
         if (seconds > 99999)
             seconds = 99999;
         int stars = StarsFromText(entry->stars);
-        TXT_ToNarrow(name, player->levelNames[i], PLR_LEVEL_NAME_SIZE);
+        // The slot's key as the attempt makes it, so the level finds its record again.
+        PLAY_SlotKey(name, player->levelNames[i]);
         player->stars[i] = stars;
         player->times[i] = seconds * 100;
         player->scores[i] = PLAY_Score(stars, seconds * 100);

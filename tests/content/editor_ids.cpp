@@ -8,8 +8,8 @@
 #include "ui/pag.h"
 
 static const char* const EDITOR_IDS[] = {
-    "PAG_EDITOR",     "PAG_EDPAUSE",    "TEX_D_ERROR", "TEX_D_ARROW01", "TEX_D_STAR01", "TEX_D_GRATE01",
-    "TEX_D_HAZARD01", "TEX_D_BEACON01", "MTL_EDMARK",  "TEX_FX_WHITE",  "TEX_BUTTON",
+    "PAG_EDITOR",    "PAG_EDPAUSE",    "TEX_D_ERROR",    "TEX_D_ARROW01", "TEX_D_RING01", "TEX_D_STAR01",
+    "TEX_D_GRATE01", "TEX_D_HAZARD01", "TEX_D_BEACON01", "MTL_EDMARK",    "TEX_FX_WHITE", "TEX_BUTTON",
 };
 
 TEST(ContentIds, Editor)

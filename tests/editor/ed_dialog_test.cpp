@@ -147,3 +147,25 @@ TEST_F(EditorTest, GoalAndTextureTexts)
     EXPECT_EQ(DTL_Details[0].texture, error);
     EXPECT_EQ(DTL_Details[0].frames, 1);
 }
+
+// A level with every kind, saved, cleared, loaded and saved again, gives the same bytes.
+TEST_F(EditorTest, SaveLoadSaveGivesTheSameBytes)
+{
+    for (int tool = ED_TOOL_SPHERES; tool < ED_TOOL_SLOTS; tool++)
+    {
+        EditorTool = tool;
+        ED_Insert(-20.0f + 5.0f * (float)tool, 10.0f - 2.0f * (float)tool);
+    }
+    LVL_TimeLimit = 60;
+    ED_SetLevelText("RED2");
+    ASSERT_TRUE(ED_DialogAction(FE_STATE_SAVE, u"EDTEST"));
+    ASSERT_TRUE(ED_DialogAction(FE_STATE_CLEAR, u""));
+    EXPECT_EQ(BALL_Count, 0);
+    ASSERT_TRUE(ED_DialogAction(FE_STATE_LOAD, u"EDTEST"));
+    ASSERT_TRUE(ED_DialogAction(FE_STATE_SAVE, u"EDTEST2"));
+    const std::string first = Slurp(dir / "Custom" / "EDTEST.lev");
+    EXPECT_EQ(first, Slurp(dir / "Custom" / "EDTEST2.lev"));
+    for (const char* tag : { "BAL ", "WAL", "CON ", "DOR", "MET" })
+        EXPECT_NE(first.find(tag), std::string::npos) << tag << "\n" << first;
+    EXPECT_EQ(EdName(), u"EDTEST2");
+}

@@ -282,3 +282,78 @@ TEST_F(EditorTest, EnvironmentSearch)
         EXPECT_EQ(ED_NextEnvironment(c.current, c.direction), c.expected) << c.current << " " << c.direction;
     }
 }
+
+// Each kind takes the fields the panel edits: a table of kinds, each selected, its fields changed
+// and one frame run.
+TEST_F(EditorTest, WriteBackPerKind)
+{
+    ASSERT_NE(SHA_Add(SHA_TYPE_CROSS, 20, 0, 6, 0, 0), nullptr);
+    CWA_Add(0, 0, 15, 2, 0, 0, 0);
+    CON_Add(0, 0, 10, 10, 0, 0, "");
+    DTL_Add("TEX_D_ARROW01", 0, 0, 5, 5, 0, 0);
+    DOR_Add(0, VEC_Make(-3, 0, 0), VEC_Make(3, 0, 0), 3, 0, 0, false);
+    POD_Add(0, 0, 0, 10, 0, 0, 1, 1);
+    struct
+    {
+        const char* name;
+        void (*select)();
+        bool (*took)();
+    } cases[] = {
+        { "shape", [] { ED_SelectShape(0); },
+          [] {
+              const ShapeBody& s = SHA_Shapes[0];
+              return s.size == 7 && s.angle == 1 && s.speed == 2 && s.fixed == 1 && s.colour[1] == 0.25f;
+          } },
+        { "curved wall", [] { ED_SelectCWall(0); },
+          [] {
+              const CurvedWall& c = CWA_Walls[0];
+              return c.radius == 7 && c.width == 3 && c.gap == 1.5f && c.rot == 1 && c.speed == 2 &&
+                     c.colour[1] == 0.25f;
+          } },
+        { "container", [] { ED_SelectContainer(0); },
+          [] {
+              const Container& c = CON_Containers[0];
+              return c.radius == 7 && c.length == 12 && c.rot == 1 && c.speed == 2 && c.colour[1] == 0.25f;
+          } },
+        { "detail", [] { ED_SelectDetail(0); },
+          [] {
+              const Detail& d = DTL_Details[0];
+              return d.width == 3 && d.height == 4 && d.rot == 1 && d.speed == 2 && d.colour[1] == 0.25f &&
+                     d.animSpeed == 0.5f && d.animType == 1;
+          } },
+        { "door", [] { ED_SelectDoorEnd(0, 0); },
+          [] {
+              const Door& d = DOR_Doors[0];
+              return d.radius == 7 && d.on == 1 && d.onTime == 1.5f && d.offTime == 2.5f && d.type == 1;
+          } },
+        { "pod", [] { ED_SelectPod(0); },
+          [] {
+              const Pod& p = POD_Pods[0];
+              return p.radius == 7 && p.rot == 1 && p.speed == 2 && p.pause == 0.5f && p.amount == 3;
+          } },
+    };
+    for (const auto& c : cases)
+    {
+        c.select();
+        ED_Radius[EditorTool] = 7;
+        ED_Rot = 1;
+        ED_Speed = 2;
+        ED_Fixed = 1;
+        ED_Colour[1] = 0.25f;
+        ED_CWallWidth = 3;
+        ED_Gap = 1.5f;
+        ED_Length = 12;
+        ED_Width = 3;
+        ED_Height = 4;
+        ED_AnimSpeed = 0.5f;
+        ED_AnimType = 1;
+        ED_On = 1;
+        ED_OnTime = 1.5f;
+        ED_OffTime = 2.5f;
+        ED_DoorType = 1;
+        ED_Pause = 0.5f;
+        ED_Amount = 3;
+        EditorFrame(0, 0, false, false);
+        EXPECT_TRUE(c.took()) << c.name;
+    }
+}

@@ -254,3 +254,24 @@ TEST_F(EditorTest, DeletePerKindAndWallPoints)
     EXPECT_EQ(WALL_Count, 0);
     ED_Delete(); // nothing selected
 }
+
+// Shift settles the selected sphere: it comes to rest outside the sphere it overlapped and inside
+// the arena; without Shift or without a sphere selected nothing moves.
+TEST_F(EditorTest, ShiftSettlesTheSelectedSphere)
+{
+    ASSERT_NE(BALL_Add(BALL_TYPE_METAL, 0, 0, 4, false), nullptr);
+    ASSERT_NE(BALL_Add(BALL_TYPE_METAL, 1, 0, 4, false), nullptr);
+    ED_SelectSphere(1);
+    BALL_Balls[1].velocity = VEC_Make(5, 0, 5);
+    ED_Settle();
+    EXPECT_EQ(BALL_Balls[1].position.x, 1) << "no Shift";
+    KEY_Modifiers = 1;
+    ED_Settle();
+    KEY_Modifiers = 0;
+    const Ball& a = BALL_Balls[0];
+    const Ball& b = BALL_Balls[1];
+    float d = std::hypot(a.position.x - b.position.x, a.position.z - b.position.z);
+    EXPECT_GE(d, 8 - 1e-3f);
+    EXPECT_EQ(b.velocity.x, 0);
+    EXPECT_EQ(b.velocity.z, 0);
+}

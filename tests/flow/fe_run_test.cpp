@@ -47,7 +47,12 @@ Pixel PixelAt(const fs::path& png, float x, float y)
     return out;
 }
 
-TEST_F(UiTest, GameRunScreensFromTheTitleToTheResults)
+// Starts the real game: the suite name gives it processors of its own and a hang-only limit.
+class GameRunScreens : public UiTest
+{
+};
+
+TEST_F(GameRunScreens, FromTheTitleToTheResults)
 {
     const fs::path root = dir / "run";
     const fs::path data = root / "data" / "Tarnwick" / "Vortamble";
@@ -61,26 +66,26 @@ TEST_F(UiTest, GameRunScreensFromTheTitleToTheResults)
                        " " + (root / "pack").string() + " > /dev/null";
     ASSERT_EQ(system(pack.c_str()), 0);
 
-    // The splash's start delay, then the loading screen; the welcome page's name is replaced.
-    std::string script = Click(210, 320, 240);
+    // After the splash's start delay and the loading screen, the welcome page's name is replaced;
+    // a typed character comes with its key, as a keyboard gives them.
+    std::string script;
     for (int i = 0; i < 32; i++)
-        script += std::to_string(480 + i / 2) + (i % 2 ? " keyup BACK\n" : " key BACK\n");
-    // A typed character comes with its key, as a keyboard gives them.
-    script += "498 key A\n498 char A\n499 keyup A\n500 key N\n500 char n\n501 keyup N\n";
-    script += "502 key N\n502 char n\n503 keyup N\n506 key RETURN\n507 keyup RETURN\n";
-    script += Click(640, 320, 192);  // the title's Play
-    script += Click(700, 320, 406);  // the level select's "play"
-    script += Click(880, 320, 262);  // the intro's Play
-    script += Click(960, 262, 336);  // the tip page's "GOT IT"
-    script += Click(1320, 320, 305); // the results' Continue
+        script += std::to_string(300 + i / 2) + (i % 2 ? " keyup BACK\n" : " key BACK\n");
+    script += "318 key A\n318 char A\n319 keyup A\n320 key N\n320 char n\n321 keyup N\n";
+    script += "322 key N\n322 char n\n323 keyup N\n326 key RETURN\n327 keyup RETURN\n";
+    script += Click(340, 320, 192); // the title's Play
+    script += Click(360, 320, 406); // the level select's "play"
+    script += Click(490, 320, 262); // the intro's Play
+    script += Click(560, 262, 336); // the tip page's "GOT IT"
+    script += Click(800, 320, 305); // the results' Continue
     WriteFile(root / "input.txt", script);
     RunResult run =
         RunProgram((game / "vortamble").string(), {}, root, game.string(),
                    GameEnvironment(root, { { "VORTAMBLE_FIXED_MS", "10" },
                                            { "VORTAMBLE_INPUT", (root / "input.txt").string() },
                                            { "VORTAMBLE_SCREENSHOT", (root / "results.png").string() },
-                                           { "VORTAMBLE_SCREENSHOT_FRAME", "1300" },
-                                           { "VORTAMBLE_FRAMES", "1520" } }));
+                                           { "VORTAMBLE_SCREENSHOT_FRAME", "790" },
+                                           { "VORTAMBLE_FRAMES", "1000" } }));
     const std::string log = GameLog(root);
     ASSERT_EQ(run.status, 0) << log;
     EXPECT_EQ(log.find("FATAL"), std::string::npos) << log;

@@ -147,6 +147,8 @@ TEST_F(OldScore, ImportFillsTheSlotsOfTheLevelsSetByIndex)
         entries[i] = { names[i], names[i], nullptr };
     }
     entries[39].name = nullptr; // a level without a display name has no file
+    static char16_t accented[] = u"Caf\u00e9 crossing";
+    entries[2].name = accented;
     LevelSet saved[LSET_MAX_SETS];
     memcpy(saved, LSET_Sets, sizeof saved);
     int savedCount = LSET_SetCount;
@@ -158,6 +160,7 @@ TEST_F(OldScore, ImportFillsTheSlotsOfTheLevelsSetByIndex)
     // Files for levels 0, 5 and 38, one with a time and stars beyond their ranges; level 6's file
     // is corrupt.
     WriteFile(dir / "Scores" / "Level 0.sco", Letters(Record("VORT", 61, "3")));
+    WriteFile(dir / "Scores" / "Caf\xc3\xa9 crossing.sco", Letters(Record("VORT", 30, "4")));
     WriteFile(dir / "Scores" / "Level 5.sco", Letters(Record("VORT", 2000000000, "9")));
     WriteFile(dir / "Scores" / "Level 38.sco", Letters(Record("VORT", -5, "1")));
     WriteFile(dir / "Scores" / "Level 6.sco", "ABABAB");
@@ -172,6 +175,11 @@ TEST_F(OldScore, ImportFillsTheSlotsOfTheLevelsSetByIndex)
     PLR_Player* savedCurrent = PLR_Current;
     PLR_Current = &player;
     FE_ImportOldProgress();
+    // The attempt finds an imported record under the key it makes of the level's name.
+    LSET_CurrentLevelIndex = 2;
+    EXPECT_EQ(PLAY_FindLevelSlot(), 2);
+    EXPECT_EQ(player.stars[2], 4);
+    LSET_CurrentLevelIndex = 7;
     PLR_Current = savedCurrent;
 
     EXPECT_EQ(LSET_CurrentSetIndex, 1);

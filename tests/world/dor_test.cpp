@@ -112,8 +112,11 @@ TEST_F(DoorTest, AClickOnAPostSwitchesOneManualDoorOnce)
         MOUSE_LeftPressed = 1;
         DOR_Draw();
         EXPECT_EQ(DOR_Doors[0].on, 1) << c.what;
-        EXPECT_EQ(MOUSE_LeftPressed, 1) << c.what;
+        // In the editor view the press selects the post instead (and is used up by that).
+        EXPECT_EQ(MOUSE_LeftPressed, c.editor ? 0 : 1) << c.what;
+        EXPECT_EQ(ED_Selection.door, c.editor ? 0 : -1) << c.what;
     }
+    ED_ClearSelection();
 }
 
 TEST_F(DoorTest, LeavesMeetWhenClosedAndLeaveStubsWhenOpen)

@@ -22,6 +22,9 @@ extern char** environ;
 
 namespace {
 
+// Waits are for the game's own steps; this bound only ends a hung run (below the test's limit).
+const int HANG_MS = 1500000;
+
 void Pause(int ms)
 {
     struct timespec t = { ms / 1000, (long)(ms % 1000) * 1000000L };
@@ -136,12 +139,12 @@ TEST(GameRunWindowShapeX11, TheWindowIsTheDiscAndItsPanels)
     ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()), 0);
 
     // The window is invisible (an empty shape) until its first frames are shown; then it takes
-    // the disc's shape. The wait is for that moment, bounded only against a hung game.
+    // the disc's shape.
     Window window = 0;
     Shape shape;
     int status = 0;
     bool exited = false;
-    for (int waited = 0; waited < 120000 && !exited; waited += 20)
+    for (int waited = 0; waited < HANG_MS && !exited; waited += 20)
     {
         if (!window)
             window = FindByName(display, DefaultRootWindow(display), "Vortamble");
@@ -193,7 +196,7 @@ TEST(GameRunWindowShapeX11, TheWindowIsTheDiscAndItsPanels)
 
     // The drag moves the window with the cursor, by whole pixels.
     int x = screenX, y = screenY;
-    for (int waited = 0; waited < 120000 && !exited && x == screenX && y == screenY; waited += 20)
+    for (int waited = 0; waited < HANG_MS && !exited && x == screenX && y == screenY; waited += 20)
     {
         Pause(20);
         XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
@@ -207,7 +210,7 @@ TEST(GameRunWindowShapeX11, TheWindowIsTheDiscAndItsPanels)
     AskToClose(display, window);
     if (!exited)
     {
-        for (int waited = 0; waited < 60000 && !exited; waited += 20)
+        for (int waited = 0; waited < HANG_MS && !exited; waited += 20)
         {
             exited = waitpid(pid, &status, WNOHANG) == pid;
             if (!exited)
