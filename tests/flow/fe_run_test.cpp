@@ -61,7 +61,7 @@ TEST_F(GameRunScreens, FromTheTitleToTheResults)
     fs::copy_file(VORTAMBLE_GAME_DIR "/vortamble", game / "vortamble");
     fs::copy_file(VORTAMBLE_GAME_DIR "/Vortamble.lmo", game / "Vortamble.lmo");
     WriteFile(root / "pack" / "TXT" / "TXT_GAMEID.txt", "#GAMEID VORT\n");
-    WriteFile(root / "pack" / "LEV" / "LEV_TIP01A.txt", FIRST_LEVEL);
+    WriteFile(root / "pack" / "LEV" / "LEV_L000TIP01.lev", FIRST_LEVEL);
     std::string pack = std::string(VORTAMBLE_TOOLS_DIR) + "/lmopack pack " + (game / "Test.lmo").string() +
                        " " + (root / "pack").string() + " > /dev/null";
     ASSERT_EQ(system(pack.c_str()), 0);
@@ -105,7 +105,7 @@ TEST_F(GameRunScreens, FromTheTitleToTheResults)
 
     PLR_Player player{};
     ASSERT_TRUE(PLR_Read(W16((data / "Players" / "Ann.Plr").string()).c_str(), &player)) << log;
-    EXPECT_EQ(std::string(player.levelNames[0]), "First roll");
+    EXPECT_EQ(std::string(player.levelNames[0]), "T_LN0") << "records are keyed by the name id";
     EXPECT_EQ(player.stars[0], 5);
     EXPECT_GT(player.times[0], 100) << "the completion's second is in the time";
     EXPECT_LT(player.times[0], 1000);

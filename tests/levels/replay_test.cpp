@@ -261,9 +261,9 @@ std::vector<ListedLevel> ReplayedLevels()
 {
     std::vector<ListedLevel> levels = ReadLevelList(LevelListFile());
 #ifdef VORTAMBLE_LEVELS_TRAINING_ONLY
-    // The sanitizer build replays the training levels only.
-    if (levels.size() > 9)
-        levels.resize(9);
+    // Under the sanitizers a software-drawn replay takes many minutes: that build replays no
+    // level on its own; the walk through the menus plays the first training level there.
+    levels.clear();
 #endif
     return levels;
 }
