@@ -173,9 +173,9 @@ Texel ShadedSphere(float u, float v, float r, float g, float b, float shine)
     SpherePoint s = Sphere(u, v);
     float band = 0.92f + 0.08f * Smooth(0.25f, 0.0f, fabsf(s.x * 0.7f + s.y * 0.7f));
     float light = (0.28f + 0.85f * s.diffuse) * band;
-    float spec = s.specular * shine;
-    return Texel{ r * light + spec - s.rim * 0.15f, g * light + spec - s.rim * 0.15f,
-                  b * light + spec - s.rim * 0.15f, s.cover };
+    float highlight = s.specular * shine;
+    return Texel{ r * light + highlight - s.rim * 0.15f, g * light + highlight - s.rim * 0.15f,
+                  b * light + highlight - s.rim * 0.15f, s.cover };
 }
 
 Texel Over(Texel under, Texel over)
