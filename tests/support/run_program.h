@@ -93,3 +93,19 @@ inline std::string GameLog(const std::filesystem::path& root)
     text << in.rdbuf();
     return text.str();
 }
+
+// The world's lines of a game run's log (from "World frame" on), in order: what the level seam
+// logs every 60 frames of play.
+inline std::vector<std::string> WorldLines(const std::string& log)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(log);
+    std::string line;
+    while (std::getline(in, line))
+    {
+        size_t at = line.find("World frame ");
+        if (at != std::string::npos)
+            lines.push_back(line.substr(at));
+    }
+    return lines;
+}

@@ -34,16 +34,7 @@ std::vector<std::string> WorldLines(const fs::path& root, const char* script)
     std::string log = GameLog(root);
     EXPECT_EQ(run.status, 0) << log;
     EXPECT_EQ(log.find("FATAL"), std::string::npos) << log;
-    std::vector<std::string> lines;
-    std::istringstream in(log);
-    std::string line;
-    while (std::getline(in, line))
-    {
-        size_t at = line.find("World frame ");
-        if (at != std::string::npos)
-            lines.push_back(line.substr(at));
-    }
-    return lines;
+    return ::WorldLines(log);
 }
 
 bool EndsWith(const std::string& text, const std::string& end)

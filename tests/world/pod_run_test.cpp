@@ -49,14 +49,7 @@ WorldRun PlayAll(const fs::path& root, const char* script, const std::string& sc
     WorldRun out;
     out.log = GameLog(root);
     EXPECT_EQ(run.status, 0) << out.log;
-    std::istringstream in(out.log);
-    std::string line;
-    while (std::getline(in, line))
-    {
-        size_t at = line.find("World frame ");
-        if (at != std::string::npos)
-            out.lines.push_back(line.substr(at));
-    }
+    out.lines = WorldLines(out.log);
     return out;
 }
 
