@@ -9,12 +9,15 @@
 #include "search.h"
 #include "sheet.h"
 #include "sim.h"
+#include "trace.h"
 
 static void Usage()
 {
     fprintf(stderr,
             "usage: levelsolve play LEVEL SCRIPT [--seeds N] [--shift F] [--frames N]\n"
             "       levelsolve search LEVEL OUT [--beam N] [--steps N] [--seeds N] [--random N] [-v]\n"
+            "       levelsolve trace LEVEL [SCRIPT] [--every N] [--frames N] [--seed N]\n"
+            "                (objects and their pixels, then the spheres every N frames, default 50)\n"
             "       levelsolve sheet FOLDER OUT.png   (the level shots on one picture)\n"
             "       levelsolve trivial LEVEL   (no input, or one hold of 0.25 to 4 s, must not finish it)\n"
             "Scripts are input lines (FRAME key|keyup|char|move|down|up ARGS), frames counted from\n"
@@ -117,6 +120,39 @@ static int Search(int argc, char** argv)
     return 0;
 }
 
+// The objects with their pixels at the first frame of play, then the spheres every few frames.
+static int Trace(int argc, char** argv)
+{
+    if (argc < 3)
+        return Usage(), 2;
+    int first = 3, every = 50, frames = 0;
+    unsigned seed = 1;
+    std::vector<WND_ScriptEvent> events;
+    if (argc > 3 && argv[3][0] != '-')
+    {
+        if (!SIM_ReadScript(argv[3], &events))
+            return 1;
+        first = 4;
+    }
+    for (int i = first; i < argc; i++)
+    {
+        bool value = i + 1 < argc;
+        if (!strcmp(argv[i], "--every") && value)
+            every = atoi(argv[++i]);
+        else if (!strcmp(argv[i], "--frames") && value)
+            frames = atoi(argv[++i]);
+        else if (!strcmp(argv[i], "--seed") && value)
+            seed = (unsigned)atoi(argv[++i]);
+        else
+            return Usage(), 2;
+    }
+    if (!SIM_Load(argv[2]))
+        return 1;
+    SimResult probe = SIM_Run({}, 1, 1);
+    TRACE_Run(events, frames > 0 ? frames : FramesFor(probe.limit), every < 1 ? 1 : every, seed);
+    return 0;
+}
+
 // No input and every single hold of Left or Right from 0.25 to 4 s must leave the level unfinished.
 static int Trivial(int argc, char** argv)
 {
@@ -165,6 +201,8 @@ int main(int argc, char** argv)
         return Play(argc, argv);
     if (!strcmp(argv[1], "search"))
         return Search(argc, argv);
+    if (!strcmp(argv[1], "trace"))
+        return Trace(argc, argv);
     if (!strcmp(argv[1], "trivial"))
         return Trivial(argc, argv);
     if (!strcmp(argv[1], "sheet") && argc == 4)

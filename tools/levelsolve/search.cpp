@@ -1,4 +1,5 @@
-// The solver's search: a beam of plans, each a list of held turns and door clicks with waits
+// The solver's search: a beam of plans, each a list of held turns and clicks (on manual doors and
+// on spheres a click works: Stop, Bomb, Move, Magnet) with waits
 // between them, grown by one action at a time and ranked by the goal spheres they bring home.
 #include "search.h"
 
@@ -7,6 +8,7 @@
 #include <random>
 
 #include "sim.h"
+#include "world/ball.h"
 #include "world/dor.h"
 
 namespace {
@@ -15,15 +17,16 @@ enum
 {
     ACT_LEFT,
     ACT_RIGHT,
-    ACT_CLICK
+    ACT_CLICK,
+    ACT_CLICK_BALL
 };
 
 struct Action
 {
     int kind;
-    int wait; // frames before it
-    int hold; // frames a key is held
-    int door; // the manual door clicked
+    int wait;   // frames before it
+    int hold;   // frames a key is held
+    int target; // the manual door or the sphere clicked
 };
 
 struct Plan
@@ -56,28 +59,45 @@ int FramesFor(float limit)
     return SIM_PLAY_FRAME + 100 + (int)(limit * 1000.0f / SIM_FRAME_MS);
 }
 
-// The plan's events with one more action; false when a click finds no door where it aims.
+// A click at the pixel of a floor point: the pointer moves there, then the button goes down and up.
+bool ClickAt(Plan* out, int t, float fx, float fz)
+{
+    int x = 0, y = 0;
+    SIM_PixelOf(fx, fz, &x, &y);
+    if (x < 0 || y < 0 || x >= 640 || y >= 480)
+        return false;
+    out->events.push_back(Event(t, WND_SCRIPT_MOVE, 0, x, y));
+    out->events.push_back(Event(t + 1, WND_SCRIPT_DOWN, 0, x, y));
+    out->events.push_back(Event(t + 2, WND_SCRIPT_UP, 0, x, y));
+    out->end = t + 3;
+    return true;
+}
+
+// The plan's events with one more action; false when a click finds nothing to click where it aims.
 bool Extend(const Plan& from, const Action& a, Plan* out)
 {
     *out = from;
     out->actions.push_back(a);
     int t = from.end + a.wait;
+    if (a.kind == ACT_CLICK_BALL)
+    {
+        // The sphere's place as the press finds it: the world after the frame before the press.
+        t += CLICK_SETTLE;
+        SIM_Run(out->events, t + 1, 1);
+        if (a.target >= BALL_Count)
+            return false;
+        const Ball& b = BALL_Balls[a.target];
+        if (b.type <= 0 || b.type >= BALL_TYPE_ROWS || BALL_Types[b.type].behaviour == BALL_BEHAVE_NONE)
+            return false;
+        return ClickAt(out, t, b.position.x, b.position.z);
+    }
     if (a.kind == ACT_CLICK)
     {
         t += CLICK_SETTLE;
         SIM_Run(out->events, t, 1);
-        if (a.door >= DOR_Count)
+        if (a.target >= DOR_Count)
             return false;
-        const Door& d = DOR_Doors[a.door];
-        int x = 0, y = 0;
-        SIM_PixelOf(d.endA.x, d.endA.z, &x, &y);
-        if (x < 0 || y < 0 || x >= 640 || y >= 480)
-            return false;
-        out->events.push_back(Event(t, WND_SCRIPT_MOVE, 0, x, y));
-        out->events.push_back(Event(t + 1, WND_SCRIPT_DOWN, 0, x, y));
-        out->events.push_back(Event(t + 2, WND_SCRIPT_UP, 0, x, y));
-        out->end = t + 3;
-        return true;
+        return ClickAt(out, t, DOR_Doors[a.target].endA.x, DOR_Doors[a.target].endA.z);
     }
     int key = a.kind == ACT_LEFT ? VK_LEFT : VK_RIGHT;
     out->events.push_back(Event(t, WND_SCRIPT_KEY, key));
@@ -122,10 +142,14 @@ bool SEARCH_Solve(const SearchOptions& o, std::vector<WND_ScriptEvent>* events)
     std::mt19937 random(o.random);
     SimResult probe = SIM_Run({}, 1, 1);
     const float limit = probe.limit;
-    std::vector<int> manualDoors;
+    std::vector<int> manualDoors, clickableBalls;
     for (int i = 0; i < DOR_Count; i++)
         if (DOR_Doors[i].onTime == 0 && DOR_Doors[i].offTime == 0)
             manualDoors.push_back(i);
+    for (int i = 0; i < BALL_Count; i++)
+        if (BALL_Balls[i].type > 0 && BALL_Balls[i].type < BALL_TYPE_ROWS &&
+            BALL_Types[BALL_Balls[i].type].behaviour != BALL_BEHAVE_NONE)
+            clickableBalls.push_back(i);
 
     std::vector<Action> moves;
     for (int wait : WAITS)
@@ -135,6 +159,8 @@ bool SEARCH_Solve(const SearchOptions& o, std::vector<WND_ScriptEvent>* events)
                 moves.push_back(Action{ kind, wait, hold, -1 });
         for (int door : manualDoors)
             moves.push_back(Action{ ACT_CLICK, wait, 0, door });
+        for (int ball : clickableBalls)
+            moves.push_back(Action{ ACT_CLICK_BALL, wait, 0, ball });
     }
 
     Plan empty;

@@ -171,7 +171,8 @@ static void sim_Progress(SimResult* r)
     }
 }
 
-SimResult SIM_Run(const std::vector<WND_ScriptEvent>& events, int frames, unsigned seed)
+SimResult SIM_Run(const std::vector<WND_ScriptEvent>& events, int frames, unsigned seed,
+                  const std::function<void(int frame)>& watch)
 {
     sim_Start(seed);
     SimResult r;
@@ -200,6 +201,8 @@ SimResult SIM_Run(const std::vector<WND_ScriptEvent>& events, int frames, unsign
             PLAY_GameClock -= TIME_GameSeconds;
             PLAY_RealClock -= TIME_FrameSeconds;
         }
+        if (watch)
+            watch(frame);
         if (PLAY_TiltTimer > 0)
         {
             r.tilt = true;

@@ -1,6 +1,7 @@
 // The level stepper of the solver: a level file played by the world's own code without a window
 // or sound, its input given by a script whose frame 0 is the press of the intro's Play.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,9 @@ void SIM_Init();
 bool SIM_Load(const std::string& path);
 // Plays the loaded level from its start with the events (frames from the press of Play) for at
 // most frames frames; seed is the shared random generator's state at the first frame of play.
-SimResult SIM_Run(const std::vector<WND_ScriptEvent>& events, int frames, unsigned seed);
+// watch, when given, sees the world after every frame of play.
+SimResult SIM_Run(const std::vector<WND_ScriptEvent>& events, int frames, unsigned seed,
+                  const std::function<void(int frame)>& watch = nullptr);
 // The pixel of the 640 x 480 picture where a floor point shows under the gravity in play now.
 void SIM_PixelOf(float x, float z, int* px, int* py);
 
