@@ -92,11 +92,14 @@ class Program : public ::testing::Test
     void TearDown() override { std::filesystem::remove_all(home); }
 
     // In a sanitizer build the video driver's own leaks (made while frames are presented) would
-    // decide the exit status, so the started program does not look for leaks.
+    // decide the exit status, so the started program does not look for leaks; it then needs no
+    // full unwinder and draws with the compiling rasteriser, as every game run does.
     std::vector<std::string> Headless() const
     {
-        return { "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "XDG_DATA_HOME=" + home + "/data",
-                 "XDG_CONFIG_HOME=" + home + "/config", "ASAN_OPTIONS=detect_leaks=0" };
+        return { "SDL_VIDEODRIVER=offscreen",       "SDL_AUDIODRIVER=dummy",
+                 "XDG_DATA_HOME=" + home + "/data", "XDG_CONFIG_HOME=" + home + "/config",
+                 "ASAN_OPTIONS=detect_leaks=0",     "LSAN_OPTIONS=fast_unwind_on_malloc=1",
+                 "GALLIUM_DRIVER=llvmpipe" };
     }
     std::string Log() const
     {

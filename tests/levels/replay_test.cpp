@@ -44,6 +44,7 @@ constexpr int LATER_SCRIPT = 7, LATER_SOLUTION = 3;
 constexpr int MENU_TITLE_PLAY_FRAME = 320, MENU_SELECT_PLAY_FRAME = 440, MENU_INTRO_PLAY_FRAME = 620;
 
 const char* const PLAYER = "Tester";
+constexpr size_t TRAINING_LEVELS = 9; // the first levels of the list, open from the start
 
 std::u16string Wide(const std::string& text)
 {
@@ -261,9 +262,10 @@ std::vector<ListedLevel> ReplayedLevels()
 {
     std::vector<ListedLevel> levels = ReadLevelList(LevelListFile());
 #ifdef VORTAMBLE_LEVELS_TRAINING_ONLY
-    // Under the sanitizers a software-drawn replay takes many minutes: that build replays no
-    // level on its own; the walk through the menus plays the first training level there.
-    levels.clear();
+    // The sanitizer build replays the training levels only: the rest is the same code over
+    // other tables, and its runs are several times slower.
+    if (levels.size() > TRAINING_LEVELS)
+        levels.resize(TRAINING_LEVELS);
 #endif
     return levels;
 }

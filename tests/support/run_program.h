@@ -69,6 +69,10 @@ inline void WriteSmallestSettings(const std::filesystem::path& root)
 // The variables a test runs the game with: its data and settings folders under root (with the
 // smallest picture's settings), the headless video and sound drivers, and no leak check (in a
 // sanitizer build the video driver's own leaks would decide the exit status); then extra.
+// Without the leak check the game needs no full unwinder on every allocation, so it may draw
+// with Mesa's compiling rasteriser even in a sanitizer build, whose tests otherwise draw with
+// the slow one that compiles nothing (the full unwinder deadlocks in the compiler's
+// registration of its code).
 inline std::vector<std::pair<std::string, std::string>>
 GameEnvironment(const std::filesystem::path& root,
                 const std::vector<std::pair<std::string, std::string>>& extra = {})
@@ -76,6 +80,8 @@ GameEnvironment(const std::filesystem::path& root,
     WriteSmallestSettings(root);
     std::vector<std::pair<std::string, std::string>> env = {
         { "ASAN_OPTIONS", "detect_leaks=0" },
+        { "LSAN_OPTIONS", "fast_unwind_on_malloc=1" },
+        { "GALLIUM_DRIVER", "llvmpipe" },
         { "XDG_DATA_HOME", (root / "data").string() },
         { "XDG_CONFIG_HOME", (root / "config").string() },
         { "SDL_VIDEODRIVER", "offscreen" },
