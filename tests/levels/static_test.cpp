@@ -78,6 +78,13 @@ struct LevelChecks : LevelTest
 {
     std::vector<ListedLevel> levels = ReadLevelList(LevelListFile());
 
+    // The pod types' counts are filled at start-up: without them every pod name reads as the first.
+    void SetUp() override
+    {
+        LevelTest::SetUp();
+        POD_CountTypes();
+    }
+
     void LoadLevel(const ListedLevel& level) { LVL_Load(Wide(LevelFile(level.reference)).c_str()); }
     static std::u16string Wide(const fs::path& path)
     {
@@ -120,7 +127,7 @@ TEST_F(LevelChecks, TypeNamesAreKnown)
             else if (tag == "SHA" && w.size() > 3)
                 known = SHA_TypeByName(w[3].c_str()) != 0;
             else if (tag == "DOR" && w.size() > 1)
-                known = DOR_TypeByName(w[1].c_str()) != 0;
+                known = DOR_TypeByName(w[1].c_str()) != 0 || strcasecmp(w[1].c_str(), DoorType[0]) == 0;
             else if (tag == "POD" && w.size() > 1)
                 known = POD_TypeByName(w[1].c_str()) != 0 || strcasecmp(w[1].c_str(), POD_Types[0].name) == 0;
             EXPECT_TRUE(known) << level.reference << ": " << tag << " "
@@ -268,15 +275,21 @@ TEST_F(LevelChecks, ReferencesAreShortAndDifferent)
     }
 }
 
-// A tip page opens only where the reference says "TIP" with its number, each tip once.
+// A tip page opens only where the reference says "TIP" with its number (or "TUT03", "SN08"),
+// each tip once, and its page is in the archive.
 TEST_F(LevelChecks, TipsOpenWhereTheReferencesSay)
 {
+    ASSERT_TRUE(CONTENT_OpenArchive());
     std::set<int> tips;
     for (const ListedLevel& level : levels)
     {
         int written = -1;
         size_t at = level.reference.find("TIP");
-        if (at != std::string::npos && at + 5 <= level.reference.size())
+        if (level.reference.find("SN08") != std::string::npos)
+            written = 99;
+        else if (level.reference.find("TUT03") != std::string::npos)
+            written = 98;
+        else if (at != std::string::npos && at + 5 <= level.reference.size())
             written = atoi(level.reference.substr(at + 3, 2).c_str());
         std::u16string wide(level.reference.begin(), level.reference.end());
         int tip = FE_TipForReference(wide.c_str());
@@ -284,6 +297,9 @@ TEST_F(LevelChecks, TipsOpenWhereTheReferencesSay)
         if (tip != -1)
         {
             EXPECT_TRUE(tips.insert(tip).second) << level.reference << ": tip " << tip << " shown before";
+            char page[16];
+            snprintf(page, sizeof page, "PAG_TIP%02d", tip);
+            EXPECT_TRUE(LMO_HasCID(page)) << level.reference << ": no " << page;
         }
     }
 }

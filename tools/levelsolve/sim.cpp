@@ -25,6 +25,7 @@
 #include "world/ball.h"
 #include "world/con.h"
 #include "world/lvl.h"
+#include "world/pod.h"
 
 static constexpr int PICTURE_W = 640, PICTURE_H = 480;
 static std::u16string s_path;
@@ -40,6 +41,7 @@ void SIM_Init()
     CFG_NoSound = 1;
     DEV_Viewport = GPU_Viewport{ 0, 0, PICTURE_W, PICTURE_H, 0.0f, 1.0f };
     WIN_InDisc = 1;
+    POD_CountTypes(); // as start-up does: without the counts every pod name reads as the first type
     for (int& channel : LVL_LoopChannels)
         channel = -1;
 }
