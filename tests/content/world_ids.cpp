@@ -16,9 +16,14 @@
 #include "world/lvl.h"
 
 static const char* const WORLD_IDS[] = {
-    // Environments 0 and 1.
+    // Environments 0 to 5: every ground, environment 0's materials (the fallback of every other)
+    // and each other environment's own wall and container.
     "TEX_E00_GROUND",
     "TEX_E01_GROUND",
+    "TEX_E02_GROUND",
+    "TEX_E03_GROUND",
+    "TEX_E04_GROUND",
+    "TEX_E05_GROUND",
     "MTL_E00_CONTAINER",
     "MTL_E00_CROSS3BY3",
     "MTL_E00_LSHAPE5",
@@ -34,6 +39,14 @@ static const char* const WORLD_IDS[] = {
     "MTL_E00_DOORRAILS",
     "MTL_E01_WALL",
     "MTL_E01_CONTAINER",
+    "MTL_E02_WALL",
+    "MTL_E02_CONTAINER",
+    "MTL_E03_WALL",
+    "MTL_E03_CONTAINER",
+    "MTL_E04_WALL",
+    "MTL_E04_CONTAINER",
+    "MTL_E05_WALL",
+    "MTL_E05_CONTAINER",
     // The seven looped sounds and the stems of the level music.
     "SND_FORCEFIELD",
     "SND_DOORSLIDE",
@@ -137,6 +150,10 @@ static bool DecodeEntry(const std::string& id, IMG_Image* image)
     return !bytes.empty() && IMG_Decode(bytes.data(), (int)bytes.size(), image);
 }
 
+// The environments with content of their own.
+static const char* const ENV_PREFIXES[] = { "MTL_E00_", "MTL_E01_", "MTL_E02_",
+                                            "MTL_E03_", "MTL_E04_", "MTL_E05_" };
+
 TEST(ContentIds, EnvironmentMaterialsAndTextures)
 {
     ASSERT_TRUE(CONTENT_OpenArchive());
@@ -144,7 +161,7 @@ TEST(ContentIds, EnvironmentMaterialsAndTextures)
     SetWidePath(APP_DataDir, data.Wide());
     LOG_Open();
     MTL_Init();
-    for (const char* prefix : { "MTL_E00_", "MTL_E01_" })
+    for (const char* prefix : ENV_PREFIXES)
         for (const char* name : ENV_MaterialNames)
         {
             std::string id = std::string(prefix) + name;
@@ -157,25 +174,52 @@ TEST(ContentIds, EnvironmentMaterialsAndTextures)
             EXPECT_NE(MTL_Load_MEM(id.c_str(), text), 0) << id;
         }
     MTL_ParseAll();
-    for (const char* name : ENV_MaterialNames)
-    {
-        std::string id = std::string("MTL_E00_") + name;
-        Material* m = MTL_Get(MTL_Find(id.c_str()));
-        ASSERT_NE(m, nullptr) << id;
-        EXPECT_EQ(m->batchType, MTL_BATCH_PNCT) << id;
-    }
+    // Environment 0 has them all; the others' own are world quads too, or they would be ignored.
+    for (const char* prefix : ENV_PREFIXES)
+        for (const char* name : ENV_MaterialNames)
+        {
+            std::string id = std::string(prefix) + name;
+            Material* m = MTL_Get(MTL_Find(id.c_str()));
+            if (!m && id.compare(0, 8, "MTL_E00_") != 0)
+                continue;
+            ASSERT_NE(m, nullptr) << id;
+            EXPECT_EQ(m->batchType, MTL_BATCH_PNCT) << id;
+        }
     LOG_Close(false);
     MTL_Init();
 
     IMG_Image image;
-    for (const char* ground : { "TEX_E00_GROUND", "TEX_E01_GROUND" })
+    for (const char* ground : { "TEX_E00_GROUND", "TEX_E01_GROUND", "TEX_E02_GROUND", "TEX_E03_GROUND",
+                                "TEX_E04_GROUND", "TEX_E05_GROUND" })
     {
         ASSERT_TRUE(DecodeEntry(ground, &image)) << ground;
         EXPECT_EQ(image.width, image.height) << ground;
+        // Inside the arena's rim the ground is near mid grey, so that the level's colour (drawn
+        // at twice the texture colour) shows as that colour.
+        double sum[3] = { 0, 0, 0 };
+        int n = 0;
+        const int half = image.width / 2;
+        for (int y = 0; y < image.height; y++)
+            for (int x = 0; x < image.width; x++)
+            {
+                int dx = x - half, dy = y - half;
+                if (dx * dx + dy * dy > half * half * 8 / 10)
+                    continue;
+                for (int c = 0; c < 3; c++)
+                    sum[c] += image.rgba[((size_t)y * image.width + x) * 4 + c] / 255.0;
+                n++;
+            }
+        for (int c = 0; c < 3; c++)
+        {
+            EXPECT_GT(sum[c] / n, 0.3) << ground << " channel " << c;
+            EXPECT_LT(sum[c] / n, 0.55) << ground << " channel " << c;
+            EXPECT_NEAR(sum[c] / sum[1], 1.0, 0.08) << ground << " channel " << c;
+        }
         IMG_Free(&image);
     }
     // Strip textures: square, so that their width and their height give the same strip count.
-    for (const char* strip : { "TEX_E00_WALL", "TEX_E01_WALL", "TEX_E00_WALLCAP", "TEX_E00_WALLJOINT" })
+    for (const char* strip : { "TEX_E00_WALL", "TEX_E01_WALL", "TEX_E02_WALL", "TEX_E03_WALL", "TEX_E04_WALL",
+                               "TEX_E05_WALL", "TEX_E00_WALLCAP", "TEX_E00_WALLJOINT" })
     {
         ASSERT_TRUE(DecodeEntry(strip, &image)) << strip;
         EXPECT_EQ(image.width, image.height) << strip;
@@ -190,9 +234,14 @@ TEST(ContentIds, EnvironmentMaterialsAndTextures)
     ASSERT_TRUE(DecodeEntry("TEX_E00_WALLCAP", &image));
     EXPECT_EQ(image.height, wallHeight);
     IMG_Free(&image);
-    ASSERT_TRUE(DecodeEntry("TEX_E01_WALL", &image));
-    EXPECT_FALSE(image.hasAlpha);
-    IMG_Free(&image);
+    for (const char* wall :
+         { "TEX_E01_WALL", "TEX_E02_WALL", "TEX_E03_WALL", "TEX_E04_WALL", "TEX_E05_WALL" })
+    {
+        ASSERT_TRUE(DecodeEntry(wall, &image)) << wall;
+        EXPECT_FALSE(image.hasAlpha) << wall;
+        EXPECT_EQ(image.height, wallHeight) << wall; // the cap they share is environment 0's
+        IMG_Free(&image);
+    }
 }
 
 // The digit strip holds 16 square cells side by side; the shadow is darkest at its centre,

@@ -543,7 +543,8 @@ CG_GENERATOR(textures_hud)
         return RGBA{ 0.95f + shine, 0.75f + shine - 0.2f * edge, 0.2f + shine * 0.5f, alpha };
     });
 
-    // The iris pictures of the environments that have a ground.
+    // The iris pictures of environments 0 and 1; the later environments paint theirs from their
+    // floors with the grounds.
     for (int e = 0; e <= 1; e++)
     {
         char id[32];
