@@ -226,7 +226,9 @@ TEST_F(LevelChecks, EverythingStartsInsideTheArenaWithoutOverlaps)
         {
             Ball& b = BALL_Balls[i];
             EXPECT_TRUE(inside(b.position.x, b.position.z, b.radius)) << level.reference << ": sphere " << i;
-            if (b.isHole)
+            // A shape's members sit against each other and its bars by design; a free sphere
+            // that overlaps a shape is still found from the free sphere's side.
+            if (b.isHole || b.shape >= 0)
                 continue;
             // Taken out of the way, the sphere must fit its own place again.
             Vector place = b.position, previous = b.previous;
