@@ -51,7 +51,9 @@ static int Play(int argc, char** argv)
 {
     if (argc < 4)
         return Usage(), 2;
-    int seeds = 3, shift = 3, frames = 0;
+    // A level's random state at the first frame of play depends on its place in the list, so a
+    // solution must hold under many.
+    int seeds = 12, shift = 3, frames = 0;
     for (int i = 4; i + 1 < argc; i += 2)
     {
         if (!strcmp(argv[i], "--seeds"))

@@ -10,7 +10,7 @@ struct SearchOptions
     int beam = 16;       // plans kept after each step
     int steps = 8;       // actions at most
     int settle = 250;    // frames watched after a plan's last action before it is judged
-    int seeds = 3;       // random states a found plan must complete under, with and without a shift
+    int seeds = 8;       // random states a found plan must complete under, with and without a shift
     int shift = 3;       // frames the checking runs move the plan by
     unsigned random = 1; // the search's own random choices
     bool verbose = false;
