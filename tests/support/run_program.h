@@ -72,7 +72,8 @@ inline void WriteSmallestSettings(const std::filesystem::path& root)
 // Without the leak check the game needs no full unwinder on every allocation, so it may draw
 // with Mesa's compiling rasteriser even in a sanitizer build, whose tests otherwise draw with
 // the slow one that compiles nothing (the full unwinder deadlocks in the compiler's
-// registration of its code).
+// registration of its code). Two drawing threads per game: several games run at once, and a
+// rasteriser with a thread per core in each of them spends more on switching than on drawing.
 inline std::vector<std::pair<std::string, std::string>>
 GameEnvironment(const std::filesystem::path& root,
                 const std::vector<std::pair<std::string, std::string>>& extra = {})
@@ -82,6 +83,7 @@ GameEnvironment(const std::filesystem::path& root,
         { "ASAN_OPTIONS", "detect_leaks=0" },
         { "LSAN_OPTIONS", "fast_unwind_on_malloc=1" },
         { "GALLIUM_DRIVER", "llvmpipe" },
+        { "LP_NUM_THREADS", "2" },
         { "XDG_DATA_HOME", (root / "data").string() },
         { "XDG_CONFIG_HOME", (root / "config").string() },
         { "SDL_VIDEODRIVER", "offscreen" },
