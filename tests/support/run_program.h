@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/splash_script.h"
+
 struct RunResult
 {
     int status;      // the exit status, -1 when the program did not exit normally
@@ -66,12 +68,64 @@ inline void WriteSmallestSettings(const std::filesystem::path& root)
         std::ofstream(folder / "Settings.txt") << "#WINDOWED(0)\n#WIDTH(640)\n#HEIGHT(480)\n";
 }
 
+// How a run under GameEnvironment meets the splash sequence at its start.
+enum class GameSplash
+{
+    ClickedThrough, // the script clicks through it; the run's frames count from its last frame
+    Shown,          // left to run by its timers (or the test's own clicks)
+};
+
+// Under VORTAMBLE_FIXED_MS, the run's script (VORTAMBLE_INPUT, none when not given) is rewritten
+// into root as one that clicks through the splash first, and the frames of the script, of
+// VORTAMBLE_FRAMES and of VORTAMBLE_SCREENSHOT_FRAME are moved past the splash. The settings file
+// under root tells whether the game starts in a window.
+inline void ClickThroughSplash(const std::filesystem::path& root,
+                               std::vector<std::pair<std::string, std::string>>& env)
+{
+    // The last setting of a name is the one the run gets.
+    auto find = [&](const char* name) -> std::string* {
+        for (auto it = env.rbegin(); it != env.rend(); ++it)
+            if (it->first == name)
+                return &it->second;
+        return nullptr;
+    };
+    const std::string* step = find("VORTAMBLE_FIXED_MS");
+    if (!step || atof(step->c_str()) <= 0)
+        return;
+    std::ifstream settingsFile(root / "data/Tarnwick/Vortamble/Settings.txt", std::ios::binary);
+    std::stringstream settings;
+    settings << settingsFile.rdbuf();
+    const bool windowed = settings.str().find("#WINDOWED(1)") != std::string::npos;
+    const double ms = atof(step->c_str());
+
+    std::string script;
+    if (std::string* input = find("VORTAMBLE_INPUT"))
+    {
+        std::ifstream in(*input, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        script = text.str();
+    }
+    const std::filesystem::path file = root / "input_after_splash.txt";
+    std::ofstream(file, std::ios::binary) << AfterSplash(script, ms, windowed);
+    if (std::string* input = find("VORTAMBLE_INPUT"))
+        *input = file.string();
+    else
+        env.push_back({ "VORTAMBLE_INPUT", file.string() });
+    for (const char* name : { "VORTAMBLE_FRAMES", "VORTAMBLE_SCREENSHOT_FRAME" })
+        if (std::string* value = find(name); value && atoi(value->c_str()) > 0)
+            *value = std::to_string(atoi(value->c_str()) + SplashFrames(ms, windowed));
+}
+
 // The variables a test runs the game with: its data and settings folders under root (with the
 // smallest picture's settings), the headless video and sound drivers, and no leak check (in a
-// sanitizer build the video driver's own leaks would decide the exit status); then extra.
+// sanitizer build the video driver's own leaks would decide the exit status); then extra. Unless
+// the splash is to be shown, a run under the fixed clock clicks through it, and the frames extra
+// gives count from its last frame (see ClickThroughSplash).
 inline std::vector<std::pair<std::string, std::string>>
 GameEnvironment(const std::filesystem::path& root,
-                const std::vector<std::pair<std::string, std::string>>& extra = {})
+                const std::vector<std::pair<std::string, std::string>>& extra = {},
+                GameSplash splash = GameSplash::ClickedThrough)
 {
     WriteSmallestSettings(root);
     std::vector<std::pair<std::string, std::string>> env = {
@@ -82,6 +136,8 @@ GameEnvironment(const std::filesystem::path& root,
         { "SDL_AUDIODRIVER", "dummy" },
     };
     env.insert(env.end(), extra.begin(), extra.end());
+    if (splash == GameSplash::ClickedThrough)
+        ClickThroughSplash(root, env);
     return env;
 }
 
