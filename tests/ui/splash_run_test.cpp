@@ -122,34 +122,30 @@ TEST(GameRunSplash, EachPhaseShowsUntilItsTimeIsUpOrAClickEndsIt)
 }
 
 // The clicks every other game run starts with end the splash in exactly the frames the helper
-// gives: a run closed a frame earlier never loads the content, one closed then does.
+// gives, in full screen and in a window: a run closed a frame earlier never loads the content,
+// one closed then does.
 TEST(GameRunSplash, ClickedThroughItEndsInItsLastFrame)
 {
     const fs::path root = fs::temp_directory_path() / ("vortamble_splash_clicks_" + std::to_string(getpid()));
-    const struct
-    {
-        double stepMs;
-        bool windowed;
-    } cases[] = { { 10, false }, { 90, true } };
-    for (const auto& c : cases)
+    for (bool windowed : { false, true })
         for (int less : { 1, 0 })
         {
-            SCOPED_TRACE(std::to_string(c.stepMs) + (c.windowed ? " ms, windowed" : " ms, full screen") +
+            SCOPED_TRACE(std::string(windowed ? "windowed" : "full screen") +
                          (less ? ", a frame earlier" : ""));
             const fs::path run = root / std::to_string(less);
             fs::remove_all(run);
             fs::create_directories(run / "data/Tarnwick/Vortamble");
-            if (c.windowed)
+            if (windowed)
                 std::ofstream(run / "data/Tarnwick/Vortamble/Settings.txt")
                     << "#WINDOWED(1)\n#WIDTH(800)\n#HEIGHT(600)\n";
-            std::ofstream(run / "input.txt") << SplashClicks(c.stepMs, c.windowed);
+            std::ofstream(run / "input.txt") << SplashClicks(STEP_MS, windowed);
             RunResult result =
                 RunProgram(VORTAMBLE_GAME_DIR "/vortamble", {}, run, VORTAMBLE_GAME_DIR,
                            GameEnvironment(run,
-                                           { { "VORTAMBLE_FIXED_MS", std::to_string((int)c.stepMs) },
+                                           { { "VORTAMBLE_FIXED_MS", std::to_string((int)STEP_MS) },
                                              { "VORTAMBLE_INPUT", (run / "input.txt").string() },
                                              { "VORTAMBLE_FRAMES",
-                                               std::to_string(SplashFrames(c.stepMs, c.windowed) - less) } },
+                                               std::to_string(SplashFrames(STEP_MS, windowed) - less) } },
                                            GameSplash::Shown));
             const std::string log = GameLog(run);
             EXPECT_EQ(result.status, 0) << log;
