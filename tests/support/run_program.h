@@ -21,11 +21,10 @@ struct RunResult
     std::string out; // what it wrote to standard output
 };
 
-// Standard output and errors go through files in scratch; the program starts in folder (the
-// current folder when empty).
-inline RunResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
-                            const std::filesystem::path& scratch, const std::string& folder = std::string(),
-                            const std::vector<std::pair<std::string, std::string>>& environment = {})
+// Starts a program as RunProgram runs it, without waiting for it; -1 when it cannot start.
+inline pid_t StartProgram(const std::string& program, const std::vector<std::string>& arguments,
+                          const std::filesystem::path& scratch, const std::string& folder = std::string(),
+                          const std::vector<std::pair<std::string, std::string>>& environment = {})
 {
     std::filesystem::path outFile = scratch / "run_stdout.txt";
     std::filesystem::path errFile = scratch / "run_stderr.txt";
@@ -48,13 +47,28 @@ inline RunResult RunProgram(const std::string& program, const std::vector<std::s
         execv(program.c_str(), argv.data());
         _exit(127);
     }
+    return pid;
+}
+
+// Waits for a program that StartProgram started with the same scratch folder.
+inline RunResult FinishProgram(pid_t pid, const std::filesystem::path& scratch)
+{
     int status = -1;
     if (pid < 0 || waitpid(pid, &status, 0) != pid)
         return { -1, std::string() };
-    std::ifstream in(outFile, std::ios::binary);
+    std::ifstream in(scratch / "run_stdout.txt", std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     return { WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str() };
+}
+
+// Standard output and errors go through files in scratch; the program starts in folder (the
+// current folder when empty).
+inline RunResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                            const std::filesystem::path& scratch, const std::string& folder = std::string(),
+                            const std::vector<std::pair<std::string, std::string>>& environment = {})
+{
+    return FinishProgram(StartProgram(program, arguments, scratch, folder, environment), scratch);
 }
 
 // The settings of the smallest picture the device allows (full screen 640 x 480: a window is

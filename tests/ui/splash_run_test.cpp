@@ -48,8 +48,15 @@ int Count(const IMG_Image& image, float x0, float y0, float x1, float y1, bool (
     return n;
 }
 
-// A run of the game clicking at the given frames (none for none), with a screenshot of one frame.
-SplashRun RunSplash(const fs::path& root, const std::vector<int>& clicks, int shot, int frames)
+// A run of the game clicking at the given frames (none for none), with a screenshot of one frame;
+// started without waiting, as the runs of a test go side by side.
+struct SplashStart
+{
+    fs::path root;
+    pid_t pid;
+};
+
+SplashStart StartSplash(const fs::path& root, const std::vector<int>& clicks, int shot, int frames)
 {
     fs::remove_all(root);
     fs::create_directories(root);
@@ -58,19 +65,23 @@ SplashRun RunSplash(const fs::path& root, const std::vector<int>& clicks, int sh
         script += std::to_string(frame - 1) + " down left 320 240\n" + std::to_string(frame - 1) +
                   " up left 320 240\n";
     std::ofstream(root / "input.txt") << script;
-    const fs::path png = root / "shot.png";
-    RunResult run = RunProgram(VORTAMBLE_GAME_DIR "/vortamble", {}, root, VORTAMBLE_GAME_DIR,
-                               GameEnvironment(root,
-                                               { { "VORTAMBLE_FIXED_MS", std::to_string((int)STEP_MS) },
-                                                 { "VORTAMBLE_INPUT", (root / "input.txt").string() },
-                                                 { "VORTAMBLE_SCREENSHOT", png.string() },
-                                                 { "VORTAMBLE_SCREENSHOT_FRAME", std::to_string(shot) },
-                                                 { "VORTAMBLE_FRAMES", std::to_string(frames) } },
-                                               GameSplash::Shown));
+    pid_t pid = StartProgram(VORTAMBLE_GAME_DIR "/vortamble", {}, root, VORTAMBLE_GAME_DIR,
+                             GameEnvironment(root,
+                                             { { "VORTAMBLE_FIXED_MS", std::to_string((int)STEP_MS) },
+                                               { "VORTAMBLE_INPUT", (root / "input.txt").string() },
+                                               { "VORTAMBLE_SCREENSHOT", (root / "shot.png").string() },
+                                               { "VORTAMBLE_SCREENSHOT_FRAME", std::to_string(shot) },
+                                               { "VORTAMBLE_FRAMES", std::to_string(frames) } },
+                                             GameSplash::Shown));
+    return { root, pid };
+}
+
+SplashRun FinishSplash(const SplashStart& start)
+{
     SplashRun out;
-    out.status = run.status;
-    out.log = GameLog(root);
-    std::ifstream in(png, std::ios::binary);
+    out.status = FinishProgram(start.pid, start.root).status;
+    out.log = GameLog(start.root);
+    std::ifstream in(start.root / "shot.png", std::ios::binary);
     std::stringstream bytes;
     bytes << in.rdbuf();
     const std::string data = bytes.str();
@@ -94,8 +105,19 @@ TEST(GameRunSplash, EachPhaseShowsUntilItsTimeIsUpOrAClickEndsIt)
 {
     const fs::path root = fs::temp_directory_path() / ("vortamble_splash_run_" + std::to_string(getpid()));
 
-    // Without clicks: halfway through the picture before, the product's name.
-    SplashRun before = RunSplash(root / "before", {}, FIRST + PHASE / 2, FIRST + PHASE / 2 + 1);
+    // Without clicks: halfway through the picture before, and halfway through the maker's page,
+    // running on until the timers have ended the three phases. With a click in the picture before
+    // and one in the maker's page, a screenshot long before the timers would bring the maker's
+    // picture, and a close soon after.
+    SplashStart starts[] = {
+        StartSplash(root / "before", {}, FIRST + PHASE / 2, FIRST + PHASE / 2 + 1),
+        StartSplash(root / "maker", {}, FIRST + PHASE + PHASE / 2, FIRST + 3 * PHASE + 8),
+        StartSplash(root / "clicked", { FIRST + 5, FIRST + 12 }, FIRST + 30, FIRST + 40),
+    };
+    SplashRun before = FinishSplash(starts[0]), maker = FinishSplash(starts[1]),
+              clicked = FinishSplash(starts[2]);
+
+    // Halfway through the picture before, the product's name.
     EXPECT_EQ(before.status, 0) << before.log;
     EXPECT_GT(before.gold, 500);
     EXPECT_EQ(before.orange, 0);
@@ -103,7 +125,6 @@ TEST(GameRunSplash, EachPhaseShowsUntilItsTimeIsUpOrAClickEndsIt)
 
     // Halfway through the maker's page its mark is in place, without the maker's line; the timers
     // end the three phases and the content loads.
-    SplashRun maker = RunSplash(root / "maker", {}, FIRST + PHASE + PHASE / 2, FIRST + 3 * PHASE + 8);
     EXPECT_EQ(maker.status, 0) << maker.log;
     EXPECT_EQ(maker.gold, 0);
     EXPECT_GT(maker.orange, 300);
@@ -111,9 +132,7 @@ TEST(GameRunSplash, EachPhaseShowsUntilItsTimeIsUpOrAClickEndsIt)
     EXPECT_NE(maker.log.find("Loading Page : PAG_TARNWICKSPLASH"), std::string::npos) << maker.log;
     EXPECT_TRUE(Loaded(maker)) << maker.log;
 
-    // A click in the picture before and one in the maker's page: long before the timers would
-    // bring it, the maker's picture shows, and it stays until its own time is up.
-    SplashRun clicked = RunSplash(root / "clicked", { FIRST + 5, FIRST + 12 }, FIRST + 30, FIRST + 40);
+    // The clicks bring the maker's picture, which stays until its own time is up.
     EXPECT_EQ(clicked.status, 0) << clicked.log;
     EXPECT_GT(clicked.orange, 300);
     EXPECT_GT(clicked.tagline, 200);
