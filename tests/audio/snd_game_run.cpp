@@ -24,7 +24,7 @@ std::vector<std::string> WorldLines(const fs::path& root,
     fs::create_directories(root);
     std::vector<std::pair<std::string, std::string>> extra = {
         { "VORTAMBLE_FIXED_MS", "16" },
-        { "VORTAMBLE_FRAMES", "381" },
+        { "VORTAMBLE_FRAMES", "260" },
         { "VORTAMBLE_LEVEL", VORTAMBLE_TEST_DATA "/audio/bounce_heap.lev" },
     };
     extra.insert(extra.end(), output.begin(), output.end());

@@ -1,6 +1,9 @@
 // Content that the user interface names: fonts and their glyph texts, the language file with
-// every "T_" id the code uses, and the widget textures; each read with the game's own loaders.
+// every "T_" id the code uses, the widget textures and the splash's pictures and page; each read
+// with the game's own loaders.
+#include <cstdio>
 #include <memory>
+#include <string>
 
 #include "content/content_check.h"
 #include "core/cfg.h"
@@ -8,15 +11,18 @@
 #include "graphics/tex.h"
 #include "platform/gpu.h"
 #include "platform/sys.h"
+#include "ui/pag.h"
+#include "ui/spl.h"
 #include "ui/txt.h"
 #include "support/present_params.h"
 
 static const char* const UI_IDS[] = {
-    "TXT_LANGUAGE",        "TEX_ARROWON",     "TEX_ARROWOFF",    "TEX_BAR",
-    "TEX_BUTTON",          "TEX_CHECKBOX",    "TEX_FONT_GAME",   "TEX_FONT_GAME_256",
-    "TEX_FONT_GAME_128",   "TXT_FONT_GAME",   "TEX_FONT_ARIAL",  "TEX_FONT_ARIAL_256",
-    "TEX_FONT_ARIAL_128",  "TXT_FONT_ARIAL",  "TEX_FONT_GAMEEX", "TEX_FONT_GAMEEX_256",
-    "TEX_FONT_GAMEEX_128", "TXT_FONT_GAMEEX",
+    "TXT_LANGUAGE",        "TEX_ARROWON",          "TEX_ARROWOFF",    "TEX_BAR",
+    "TEX_BUTTON",          "TEX_CHECKBOX",         "TEX_FONT_GAME",   "TEX_FONT_GAME_256",
+    "TEX_FONT_GAME_128",   "TXT_FONT_GAME",        "TEX_FONT_ARIAL",  "TEX_FONT_ARIAL_256",
+    "TEX_FONT_ARIAL_128",  "TXT_FONT_ARIAL",       "TEX_FONT_GAMEEX", "TEX_FONT_GAMEEX_256",
+    "TEX_FONT_GAMEEX_128", "TXT_FONT_GAMEEX",      "TEX_PRESPLASH",   "TEX_POSTSPLASH",
+    "PAG_TARNWICKSPLASH",  "TEX_TARNWICKSPLASH03",
 };
 
 // Every language id that code names (the screens, the attempt, the high scores).
@@ -152,4 +158,42 @@ TEST_F(UiContent, FontsLoadWithTheirGlyphsAndSizeVariants)
     const TXT_Glyph* euro = TXT_GetGlyph(0x20AC);
     EXPECT_EQ(euro->code, 0x20AC);
     EXPECT_EQ(euro->extend, 1);
+}
+
+// The splash's two pictures are full-screen images (exactly 1024 x 768); the maker's page holds
+// pictures only (no font is loaded while it runs), its hidden backdrop loads the picture drawn
+// behind the pieces, and its ten pieces p0 to p9 each load their texture and take a rectangle
+// of it.
+TEST_F(UiContent, SplashPicturesAndTheMakersPage)
+{
+    for (const char* id : { "TEX_PRESPLASH", "TEX_POSTSPLASH" })
+    {
+        int t = TEX_Find(id);
+        ASSERT_TRUE(TEX_HasTexture(t)) << id;
+        EXPECT_EQ(TEX_Slots[t].width, 1024.0f) << id;
+        EXPECT_EQ(TEX_Slots[t].height, 768.0f) << id;
+    }
+    PAG_InitSlots();
+    ASSERT_TRUE(PAG_Load("PAG_TARNWICKSPLASH", 0, true, false, false));
+    EXPECT_EQ(PAG_Slots[0].textCount, 0);
+    EXPECT_EQ(PAG_Slots[0].modelCount, 0);
+    PAG_PicElem* backdrop = PAG_FindPicture("backdrop", 0);
+    ASSERT_NE(backdrop, nullptr);
+    EXPECT_STREQ(backdrop->textureName, "TEX_TARNWICKSPLASH03");
+    ASSERT_TRUE(TEX_HasTexture(backdrop->texture));
+    EXPECT_EQ(TEX_Slots[backdrop->texture].width, 1024.0f);
+    EXPECT_EQ(TEX_Slots[backdrop->texture].height, 768.0f);
+    for (int i = 0; i < SPL_MAX_PIECES; i++)
+    {
+        char name[8];
+        snprintf(name, sizeof name, "p%d", i);
+        PAG_PicElem* piece = PAG_FindPicture(name, 0);
+        ASSERT_NE(piece, nullptr) << name;
+        EXPECT_TRUE(TEX_HasTexture(piece->texture)) << name << " " << piece->textureName;
+        EXPECT_TRUE(piece->u1 >= 0 && piece->u1 < piece->u2 && piece->u2 <= 1) << name;
+        EXPECT_TRUE(piece->v1 >= 0 && piece->v1 < piece->v2 && piece->v2 <= 1) << name;
+        EXPECT_EQ(piece->hidden, 0) << name;
+    }
+    EXPECT_EQ(PAG_Slots[0].pictureCount, 1 + SPL_MAX_PIECES);
+    PAG_UnloadSlot(0, true);
 }

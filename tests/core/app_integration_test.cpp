@@ -15,6 +15,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "support/splash_script.h"
+
 extern char** environ;
 
 namespace {
@@ -113,11 +115,13 @@ class Program : public ::testing::Test
 TEST_F(Program, RunsHeadlessToItsClosingLog)
 {
     std::vector<std::string> env = Headless();
-    // The splash sequence takes its start delay (2 s full screen) before the main loop.
-    env.push_back("VORTAMBLE_FRAMES=300");
+    // The splash sequence, clicked through, and the loading screen come before the main loop.
+    std::ofstream(home + "/input.txt") << SplashClicks(10, false);
+    env.push_back("VORTAMBLE_INPUT=" + home + "/input.txt");
+    env.push_back("VORTAMBLE_FRAMES=" + std::to_string(SplashFrames(10, false) + 107));
     env.push_back("VORTAMBLE_FIXED_MS=10");
     RunResult run = Start(env, kHangSeconds);
-    ASSERT_TRUE(run.finished) << "the program ends after 300 frames";
+    ASSERT_TRUE(run.finished) << "the program ends after its frames";
     EXPECT_EQ(run.status, 0);
 
     std::string log = Log();
@@ -132,13 +136,13 @@ TEST_F(Program, ScriptedQuitKeysEndTheRun)
 {
     static const char* const scripts[] = {
         // After the splash sequence and the loading screen, in the main loop.
-        "400 key ALT\n400 key F4\n401 keyup F4\n401 keyup ALT\n", // the quit command
-        "400 key SHIFT\n400 key CONTROL\n400 key F5\n",           // the log hotkey
+        "207 key ALT\n207 key F4\n208 keyup F4\n208 keyup ALT\n", // the quit command
+        "207 key SHIFT\n207 key CONTROL\n207 key F5\n",           // the log hotkey
     };
     for (const char* text : scripts)
     {
         std::string script = home + "/input.txt";
-        std::ofstream(script) << text;
+        std::ofstream(script) << AfterSplash(text, 10, false);
         std::vector<std::string> env = Headless();
         env.push_back("VORTAMBLE_INPUT=" + script);
         env.push_back("VORTAMBLE_FIXED_MS=10");

@@ -56,8 +56,9 @@ TEST(LmoStartup, TheMainArchiveDecidesWhetherStartUpGoesOn)
 
         // The archives' memory is checked in this process's tests; the run does not check leaks.
         RunResult run = RunProgram((game / "vortamble").string(), {}, root, game.string(),
-                                   GameEnvironment(root, { // past the splash sequence's start delay
-                                                           { "VORTAMBLE_FRAMES", "300" } }));
+                                   GameEnvironment(root, { { "VORTAMBLE_FIXED_MS", "10" },
+                                                           // the loading screen, then the main loop
+                                                           { "VORTAMBLE_FRAMES", "107" } }));
         EXPECT_EQ(run.status, c.status);
         std::ifstream log(root / "data/Tarnwick/Vortamble/Log.txt", std::ios::binary);
         std::stringstream text;

@@ -60,62 +60,62 @@ TEST_F(GameRunEditor, BuildSaveLoadTestPlayAndSaveAgain)
     fs::copy_file(VORTAMBLE_GAME_DIR "/vortamble", game / "vortamble");
     fs::copy_file(VORTAMBLE_GAME_DIR "/Vortamble.lmo", game / "Vortamble.lmo");
 
-    // The splash's start delay, then a new player on the welcome page.
-    std::string script = Click(210, 320, 240);
+    // After the loading screen, a new player on the welcome page.
+    std::string script;
     for (int i = 0; i < 32; i++)
-        script += std::to_string(480 + i / 2) + (i % 2 ? " keyup BACK\n" : " key BACK\n");
-    script += "498 key A\n498 char A\n499 keyup A\n500 key N\n500 char n\n501 keyup N\n";
-    script += "502 key N\n502 char n\n503 keyup N\n506 key RETURN\n507 keyup RETURN\n";
-    script += Click(640, 320, 226); // the title's CUSTOM LEVELS
-    script += Click(700, 320, 288); // MAKE A NEW LEVEL
-    script += Click(800, 320, 418); // the help page's CLOSE
-    script += Click(820, 64, 87);   // CONTAINERS
-    script += "830 move 320 150\n" + Key(832, "INSERT");
-    script += Click(840, 64, 24);  // SPHERES
-    script += Click(846, 595, 24); // the sphere type: Red
-    script += "850 move 280 300\n" + Key(852, "INSERT");
-    script += "856 move 360 300\n" + Key(858, "INSERT");
-    script += Click(862, 64, 56); // WALLS
-    script += "866 move 320 400\n" + Key(868, "INSERT");
+        script += std::to_string(287 + i / 2) + (i % 2 ? " keyup BACK\n" : " key BACK\n");
+    script += "305 key A\n305 char A\n306 keyup A\n307 key N\n307 char n\n308 keyup N\n";
+    script += "309 key N\n309 char n\n310 keyup N\n313 key RETURN\n314 keyup RETURN\n";
+    script += Click(447, 320, 226); // the title's CUSTOM LEVELS
+    script += Click(507, 320, 288); // MAKE A NEW LEVEL
+    script += Click(607, 320, 418); // the help page's CLOSE
+    script += Click(627, 64, 87);   // CONTAINERS
+    script += "637 move 320 150\n" + Key(639, "INSERT");
+    script += Click(647, 64, 24);  // SPHERES
+    script += Click(653, 595, 24); // the sphere type: Red
+    script += "657 move 280 300\n" + Key(659, "INSERT");
+    script += "663 move 360 300\n" + Key(665, "INSERT");
+    script += Click(669, 64, 56); // WALLS
+    script += "673 move 320 400\n" + Key(675, "INSERT");
     // Select the first sphere, then press on it again and drag it outwards.
-    script += Click(880, 280, 300);
-    script += "889 move 280 300\n890 down left 280 300\n";
+    script += Click(687, 280, 300);
+    script += "696 move 280 300\n697 down left 280 300\n";
     for (int i = 1; i <= 10; i++)
-        script += std::to_string(890 + i) + " move " + std::to_string(280 - 4 * i) + " 300\n";
-    script += "901 up left 240 300\n";
-    script += Click(905, 320, 150); // the container
-    script += Click(912, 550, 24);  // its goal
-    script += Type(920, "RED2");
-    script += Click(970, 70, 424); // the level's goal
-    script += Type(978, "RED2");
+        script += std::to_string(697 + i) + " move " + std::to_string(280 - 4 * i) + " 300\n";
+    script += "708 up left 240 300\n";
+    script += Click(712, 320, 150); // the container
+    script += Click(719, 550, 24);  // its goal
+    script += Type(727, "RED2");
+    script += Click(777, 70, 424); // the level's goal
+    script += Type(785, "RED2");
     // The time limit from 5 to 60: five steps of 10 with Ctrl, five of 1.
-    script += "1019 key CTRL\n";
+    script += "826 key CTRL\n";
     for (int i = 0; i < 5; i++)
-        script += Click(1022 + 4 * i, 115, 408);
-    script += "1041 keyup CTRL\n";
+        script += Click(829 + 4 * i, 115, 408);
+    script += "848 keyup CTRL\n";
     for (int i = 0; i < 5; i++)
-        script += Click(1046 + 4 * i, 115, 408);
-    script += Click(1070, 582, 344); // SAVE
-    script += Type(1078, "EDTEST");
-    script += Click(1130, 582, 312); // CLEAR
-    script += Click(1140, 384, 264); // its action button
-    script += Click(1150, 582, 328); // LOAD
-    script += Type(1158, "EDTEST");
-    script += Click(1210, 582, 344); // SAVE
-    script += Type(1218, "EDTEST2");
-    script += Key(1280, "SPACE");
-    script += Key(1380, "SPACE");
-    script += Click(1400, 582, 344); // SAVE
-    script += Type(1408, "EDTEST3");
-    script += "1470 key ALT\n1471 key F4\n";
+        script += Click(853 + 4 * i, 115, 408);
+    script += Click(877, 582, 344); // SAVE
+    script += Type(885, "EDTEST");
+    script += Click(937, 582, 312); // CLEAR
+    script += Click(947, 384, 264); // its action button
+    script += Click(957, 582, 328); // LOAD
+    script += Type(965, "EDTEST");
+    script += Click(1017, 582, 344); // SAVE
+    script += Type(1025, "EDTEST2");
+    script += Key(1087, "SPACE");
+    script += Key(1187, "SPACE");
+    script += Click(1207, 582, 344); // SAVE
+    script += Type(1215, "EDTEST3");
+    script += "1277 key ALT\n1278 key F4\n";
     WriteFile(root / "input.txt", script);
     RunResult run =
         RunProgram((game / "vortamble").string(), {}, root, game.string(),
                    GameEnvironment(root, { { "VORTAMBLE_FIXED_MS", "10" },
                                            { "VORTAMBLE_INPUT", (root / "input.txt").string() },
                                            { "VORTAMBLE_SCREENSHOT", (root / "editor.png").string() },
-                                           { "VORTAMBLE_SCREENSHOT_FRAME", "905" },
-                                           { "VORTAMBLE_FRAMES", "1600" } }));
+                                           { "VORTAMBLE_SCREENSHOT_FRAME", "712" },
+                                           { "VORTAMBLE_FRAMES", "1407" } }));
     const std::string log = GameLog(root);
     ASSERT_EQ(run.status, 0) << log;
     EXPECT_EQ(log.find("FATAL"), std::string::npos) << log;

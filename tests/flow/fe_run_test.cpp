@@ -66,26 +66,26 @@ TEST_F(GameRunScreens, FromTheTitleToTheResults)
                        " " + (root / "pack").string() + " > /dev/null";
     ASSERT_EQ(system(pack.c_str()), 0);
 
-    // After the splash's start delay and the loading screen, the welcome page's name is replaced;
-    // a typed character comes with its key, as a keyboard gives them.
+    // After the splash and the loading screen, the welcome page's name is replaced; a typed
+    // character comes with its key, as a keyboard gives them.
     std::string script;
     for (int i = 0; i < 32; i++)
-        script += std::to_string(300 + i / 2) + (i % 2 ? " keyup BACK\n" : " key BACK\n");
-    script += "318 key A\n318 char A\n319 keyup A\n320 key N\n320 char n\n321 keyup N\n";
-    script += "322 key N\n322 char n\n323 keyup N\n326 key RETURN\n327 keyup RETURN\n";
-    script += Click(340, 320, 192); // the title's Play
-    script += Click(360, 320, 406); // the level select's "play"
-    script += Click(490, 320, 262); // the intro's Play
-    script += Click(560, 262, 336); // the tip page's "GOT IT"
-    script += Click(800, 320, 305); // the results' Continue
+        script += std::to_string(107 + i / 2) + (i % 2 ? " keyup BACK\n" : " key BACK\n");
+    script += "125 key A\n125 char A\n126 keyup A\n127 key N\n127 char n\n128 keyup N\n";
+    script += "129 key N\n129 char n\n130 keyup N\n133 key RETURN\n134 keyup RETURN\n";
+    script += Click(147, 320, 192); // the title's Play
+    script += Click(167, 320, 406); // the level select's "play"
+    script += Click(297, 320, 262); // the intro's Play
+    script += Click(367, 262, 336); // the tip page's "GOT IT"
+    script += Click(607, 320, 305); // the results' Continue
     WriteFile(root / "input.txt", script);
     RunResult run =
         RunProgram((game / "vortamble").string(), {}, root, game.string(),
                    GameEnvironment(root, { { "VORTAMBLE_FIXED_MS", "10" },
                                            { "VORTAMBLE_INPUT", (root / "input.txt").string() },
                                            { "VORTAMBLE_SCREENSHOT", (root / "results.png").string() },
-                                           { "VORTAMBLE_SCREENSHOT_FRAME", "790" },
-                                           { "VORTAMBLE_FRAMES", "1000" } }));
+                                           { "VORTAMBLE_SCREENSHOT_FRAME", "597" },
+                                           { "VORTAMBLE_FRAMES", "807" } }));
     const std::string log = GameLog(root);
     ASSERT_EQ(run.status, 0) << log;
     EXPECT_EQ(log.find("FATAL"), std::string::npos) << log;

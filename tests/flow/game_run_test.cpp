@@ -37,9 +37,9 @@ TEST_F(GameRunFlow, ProfileAndCheatWord)
     ASSERT_TRUE(REG_WriteWString("CurrentPlayer", u"Ann"));
     SYS_RegClose();
 
-    // The editor word, a key every second frame once the splash and loading screens have given way.
+    // The editor word, a key every second frame once the loading screen has given way.
     std::string script;
-    int frame = 420;
+    int frame = 227;
     for (int i = 0; CHEAT_Key(&CHEAT_Codes[1], i); i++, frame += 2)
     {
         std::string key(1, (char)CHEAT_Key(&CHEAT_Codes[1], i));

@@ -22,7 +22,7 @@ TEST_F(UiTest, GameRunHudShowsTheRingAndPanels)
     fs::copy_file(VORTAMBLE_GAME_DIR "/Vortamble.lmo", game / "Vortamble.lmo");
     // A level file is played as a custom level: no intro, play starts by itself.
     const std::string level = std::string(VORTAMBLE_SOURCE_DIR) + "/content/LEV/LEV_PZ003.txt";
-    const int shot = 500; // play has begun: the iris opens on the level
+    const int shot = 307; // play has begun: the iris opens on the level
     RunResult run =
         RunProgram((game / "vortamble").string(), {}, root, game.string(),
                    GameEnvironment(root, { { "VORTAMBLE_FIXED_MS", "10" },

@@ -35,9 +35,10 @@ struct HeadlessRun
         fs::create_directories(data);
         if (!settings.empty())
             std::ofstream((data / "Settings.txt").string()) << settings;
-        std::vector<std::pair<std::string, std::string>> env =
-            GameEnvironment(root, { { "VORTAMBLE_SCREENSHOT_FRAME", "" }, { "VORTAMBLE_FIXED_MS", "10" } });
-        env.insert(env.end(), extra.begin(), extra.end());
+        std::vector<std::pair<std::string, std::string>> variables = { { "VORTAMBLE_SCREENSHOT_FRAME", "" },
+                                                                       { "VORTAMBLE_FIXED_MS", "10" } };
+        variables.insert(variables.end(), extra.begin(), extra.end());
+        std::vector<std::pair<std::string, std::string>> env = GameEnvironment(root, variables);
         status = RunProgram(VORTAMBLE_GAME_DIR "/vortamble", {}, root, VORTAMBLE_GAME_DIR, env).status;
     }
     ~HeadlessRun()
@@ -65,8 +66,8 @@ struct HeadlessRun
 TEST(DevHeadless, PresentsThroughTheDeviceAndLogsIt)
 {
     HeadlessRun run;
-    // The splash sequence's start delay (2 s full screen) comes before the main loop.
-    run.Run("", { { "VORTAMBLE_FRAMES", "300" } });
+    // The splash sequence, clicked through, and the loading screen come before the main loop.
+    run.Run("", { { "VORTAMBLE_FRAMES", "107" } });
     EXPECT_EQ(run.status, 0);
     std::string log = run.Log();
     for (const char* line : { "Desktop : ", "Testing Device : '", "Driver : '",
@@ -99,7 +100,7 @@ TEST(DevHeadless, ScreenshotHasTheBackBufferSizeOfTheConfiguredMode)
     {
         SCOPED_TRACE(c.name);
         HeadlessRun run;
-        run.Run(c.settings, { { "VORTAMBLE_FRAMES", "300" },
+        run.Run(c.settings, { { "VORTAMBLE_FRAMES", "107" },
                               { "VORTAMBLE_SCREENSHOT", run.ShotPath() },
                               { "VORTAMBLE_SCREENSHOT_FRAME", c.frame } });
         EXPECT_EQ(run.status, 0);
@@ -110,7 +111,7 @@ TEST(DevHeadless, ScreenshotHasTheBackBufferSizeOfTheConfiguredMode)
 TEST(DevHeadless, ScreenshotOfAFrameNeverPresentedIsNotWritten)
 {
     HeadlessRun run;
-    run.Run("", { { "VORTAMBLE_FRAMES", "300" },
+    run.Run("", { { "VORTAMBLE_FRAMES", "107" },
                   { "VORTAMBLE_SCREENSHOT", run.ShotPath() },
                   { "VORTAMBLE_SCREENSHOT_FRAME", "5000" } });
     EXPECT_EQ(run.status, 0);

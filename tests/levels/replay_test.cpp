@@ -30,7 +30,7 @@ namespace fs = std::filesystem;
 
 // Frames of the seam's run: start-up opens the title and goes on to the level's intro, whose
 // Play is pressed here; the solution's frames count from that press.
-constexpr int SEAM_PLAY_FRAME = 460;
+constexpr int SEAM_PLAY_FRAME = 267;
 constexpr int PLAY_X = 320;
 constexpr int PLAY_Y_ONE_LINE = 262, PLAY_Y_PER_LINE = 11; // the Play's centre by description lines
 constexpr int PLAY_LINE_CHARS = 60;                        // characters of a description's line
@@ -41,7 +41,7 @@ constexpr int AFTER_SOLUTION = 40; // frames after the recorded completion befor
 constexpr int WITHOUT_END = 600;   // frames after the last event when the script gives no end
 constexpr int LATER_SCRIPT = 7, LATER_SOLUTION = 3;
 // The walk through the menus: the title is up, then the level select, then the intro.
-constexpr int MENU_TITLE_PLAY_FRAME = 320, MENU_SELECT_PLAY_FRAME = 440, MENU_INTRO_PLAY_FRAME = 620;
+constexpr int MENU_TITLE_PLAY_FRAME = 127, MENU_SELECT_PLAY_FRAME = 247, MENU_INTRO_PLAY_FRAME = 427;
 
 const char* const PLAYER = "Tester";
 constexpr size_t TRAINING_LEVELS = 9; // the first levels of the list, open from the start

@@ -13,17 +13,18 @@
 #include <utility>
 #include <vector>
 
+#include "support/splash_script.h"
+
 struct RunResult
 {
     int status;      // the exit status, -1 when the program did not exit normally
     std::string out; // what it wrote to standard output
 };
 
-// Standard output and errors go through files in scratch; the program starts in folder (the
-// current folder when empty).
-inline RunResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
-                            const std::filesystem::path& scratch, const std::string& folder = std::string(),
-                            const std::vector<std::pair<std::string, std::string>>& environment = {})
+// Starts a program as RunProgram runs it, without waiting for it; -1 when it cannot start.
+inline pid_t StartProgram(const std::string& program, const std::vector<std::string>& arguments,
+                          const std::filesystem::path& scratch, const std::string& folder = std::string(),
+                          const std::vector<std::pair<std::string, std::string>>& environment = {})
 {
     std::filesystem::path outFile = scratch / "run_stdout.txt";
     std::filesystem::path errFile = scratch / "run_stderr.txt";
@@ -46,13 +47,28 @@ inline RunResult RunProgram(const std::string& program, const std::vector<std::s
         execv(program.c_str(), argv.data());
         _exit(127);
     }
+    return pid;
+}
+
+// Waits for a program that StartProgram started with the same scratch folder.
+inline RunResult FinishProgram(pid_t pid, const std::filesystem::path& scratch)
+{
     int status = -1;
     if (pid < 0 || waitpid(pid, &status, 0) != pid)
         return { -1, std::string() };
-    std::ifstream in(outFile, std::ios::binary);
+    std::ifstream in(scratch / "run_stdout.txt", std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     return { WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str() };
+}
+
+// Standard output and errors go through files in scratch; the program starts in folder (the
+// current folder when empty).
+inline RunResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                            const std::filesystem::path& scratch, const std::string& folder = std::string(),
+                            const std::vector<std::pair<std::string, std::string>>& environment = {})
+{
+    return FinishProgram(StartProgram(program, arguments, scratch, folder, environment), scratch);
 }
 
 // The settings of the smallest picture the device allows (full screen 640 x 480: a window is
@@ -66,9 +82,60 @@ inline void WriteSmallestSettings(const std::filesystem::path& root)
         std::ofstream(folder / "Settings.txt") << "#WINDOWED(0)\n#WIDTH(640)\n#HEIGHT(480)\n";
 }
 
+// How a run under GameEnvironment meets the splash sequence at its start.
+enum class GameSplash
+{
+    ClickedThrough, // the script clicks through it; the run's frames count from its last frame
+    Shown,          // left to run by its timers (or the test's own clicks)
+};
+
+// Under VORTAMBLE_FIXED_MS, the run's script (VORTAMBLE_INPUT, none when not given) is rewritten
+// into root as one that clicks through the splash first, and the frames of the script, of
+// VORTAMBLE_FRAMES and of VORTAMBLE_SCREENSHOT_FRAME are moved past the splash. The settings file
+// under root tells whether the game starts in a window.
+inline void ClickThroughSplash(const std::filesystem::path& root,
+                               std::vector<std::pair<std::string, std::string>>& env)
+{
+    // The last setting of a name is the one the run gets.
+    auto find = [&](const char* name) -> std::string* {
+        for (auto it = env.rbegin(); it != env.rend(); ++it)
+            if (it->first == name)
+                return &it->second;
+        return nullptr;
+    };
+    const std::string* step = find("VORTAMBLE_FIXED_MS");
+    if (!step || atof(step->c_str()) <= 0)
+        return;
+    std::ifstream settingsFile(root / "data/Tarnwick/Vortamble/Settings.txt", std::ios::binary);
+    std::stringstream settings;
+    settings << settingsFile.rdbuf();
+    const bool windowed = settings.str().find("#WINDOWED(1)") != std::string::npos;
+    const double ms = atof(step->c_str());
+
+    std::string script;
+    if (std::string* input = find("VORTAMBLE_INPUT"))
+    {
+        std::ifstream in(*input, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        script = text.str();
+    }
+    const std::filesystem::path file = root / "input_after_splash.txt";
+    std::ofstream(file, std::ios::binary) << AfterSplash(script, ms, windowed);
+    if (std::string* input = find("VORTAMBLE_INPUT"))
+        *input = file.string();
+    else
+        env.push_back({ "VORTAMBLE_INPUT", file.string() });
+    for (const char* name : { "VORTAMBLE_FRAMES", "VORTAMBLE_SCREENSHOT_FRAME" })
+        if (std::string* value = find(name); value && atoi(value->c_str()) > 0)
+            *value = std::to_string(atoi(value->c_str()) + SplashFrames(ms, windowed));
+}
+
 // The variables a test runs the game with: its data and settings folders under root (with the
 // smallest picture's settings), the headless video and sound drivers, and no leak check (in a
-// sanitizer build the video driver's own leaks would decide the exit status); then extra.
+// sanitizer build the video driver's own leaks would decide the exit status); then extra. Unless
+// the splash is to be shown, a run under the fixed clock clicks through it, and the frames extra
+// gives count from its last frame (see ClickThroughSplash).
 // Without the leak check the game needs no full unwinder on every allocation, so it may draw
 // with Mesa's compiling rasteriser even in a sanitizer build, whose tests otherwise draw with
 // the slow one that compiles nothing (the full unwinder deadlocks in the compiler's
@@ -76,7 +143,8 @@ inline void WriteSmallestSettings(const std::filesystem::path& root)
 // rasteriser with a thread per core in each of them spends more on switching than on drawing.
 inline std::vector<std::pair<std::string, std::string>>
 GameEnvironment(const std::filesystem::path& root,
-                const std::vector<std::pair<std::string, std::string>>& extra = {})
+                const std::vector<std::pair<std::string, std::string>>& extra = {},
+                GameSplash splash = GameSplash::ClickedThrough)
 {
     WriteSmallestSettings(root);
     std::vector<std::pair<std::string, std::string>> env = {
@@ -90,6 +158,8 @@ GameEnvironment(const std::filesystem::path& root,
         { "SDL_AUDIODRIVER", "dummy" },
     };
     env.insert(env.end(), extra.begin(), extra.end());
+    if (splash == GameSplash::ClickedThrough)
+        ClickThroughSplash(root, env);
     return env;
 }
 

@@ -65,11 +65,11 @@ TEST(GameRunBadEntry, EachRefusalNamesTheEntry)
         std::ofstream((game / "Probe.lmo").string(), std::ios::binary)
             .write((const char*)image.data(), (std::streamsize)image.size());
 
-        // The maker splash begins after the first 2 s; the content loads next, with the frames of its
-        // loading screen.
+        // The maker splash runs before the content loads; after it the content loads, with the
+        // frames of its loading screen.
         RunResult run = RunProgram(
             (game / "vortamble").string(), {}, root, game.string(),
-            GameEnvironment(root, { { "VORTAMBLE_FIXED_MS", "10" }, { "VORTAMBLE_FRAMES", "300" } }));
+            GameEnvironment(root, { { "VORTAMBLE_FIXED_MS", "10" }, { "VORTAMBLE_FRAMES", "107" } }));
         std::string log = GameLog(root);
         EXPECT_EQ(run.status, r.status) << log;
         for (const Entry& e : r.entries)

@@ -26,8 +26,8 @@ GameRun Start(const fs::path& root, const fs::path& archive)
     fs::copy_file(archive, game / "Vortamble.lmo");
     RunResult run = RunProgram((game / "vortamble").string(), {}, root, game.string(),
                                GameEnvironment(root, { { "VORTAMBLE_FIXED_MS", "10" },
-                                                       // past the splash sequence's start delay
-                                                       { "VORTAMBLE_FRAMES", "300" } }));
+                                                       // the loading screen, then the main loop
+                                                       { "VORTAMBLE_FRAMES", "107" } }));
     return { run.status, GameLog(root) };
 }
 

@@ -14,10 +14,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The level starts after the splash, the loading screen and its get-ready; the turn comes once
-// the ball has settled on the wall.
-const char* const TURN_LEFT = "323 key LEFT\n"
-                              "348 keyup LEFT\n";
+// The level starts after the loading screen and its get-ready; the turn comes once the ball has
+// settled on the wall.
+const char* const TURN_LEFT = "225 key LEFT\n"
+                              "250 keyup LEFT\n";
 
 // The world lines of one run; the run must end cleanly.
 std::vector<std::string> WorldLines(const fs::path& root, const char* script)
@@ -28,7 +28,7 @@ std::vector<std::string> WorldLines(const fs::path& root, const char* script)
     RunResult run =
         RunProgram(VORTAMBLE_GAME_DIR "/vortamble", {}, root, VORTAMBLE_GAME_DIR,
                    GameEnvironment(root, { { "VORTAMBLE_FIXED_MS", "20" },
-                                           { "VORTAMBLE_FRAMES", "453" },
+                                           { "VORTAMBLE_FRAMES", "355" },
                                            { "VORTAMBLE_INPUT", (root / "input.txt").string() },
                                            { "VORTAMBLE_LEVEL", VORTAMBLE_TEST_DATA "/world/pen.lev" } }));
     std::string log = GameLog(root);

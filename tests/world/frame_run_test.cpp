@@ -14,20 +14,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The level starts after the splash, the loading screen and its get-ready; the turn and the drag
-// come once the iris has opened.
-const char* const TURN_AND_DRAG = "349 key LEFT\n"
-                                  "374 keyup LEFT\n"
-                                  "376 move 500 240\n"
-                                  "378 down left 500 240\n"
-                                  "386 move 450 140\n"
-                                  "394 move 320 100\n"
-                                  "404 up left 320 100\n";
-const char* const DRAG_ONLY = "376 move 500 240\n"
-                              "378 down left 500 240\n"
-                              "386 move 450 140\n"
-                              "394 move 320 100\n"
-                              "404 up left 320 100\n";
+// The level starts after the loading screen and its get-ready; the turn and the drag come once
+// the iris has opened.
+const char* const TURN_AND_DRAG = "228 key LEFT\n"
+                                  "253 keyup LEFT\n"
+                                  "255 move 500 240\n"
+                                  "257 down left 500 240\n"
+                                  "265 move 450 140\n"
+                                  "273 move 320 100\n"
+                                  "283 up left 320 100\n";
+const char* const DRAG_ONLY = "255 move 500 240\n"
+                              "257 down left 500 240\n"
+                              "265 move 450 140\n"
+                              "273 move 320 100\n"
+                              "283 up left 320 100\n";
 
 // The world lines of one run (frame, balls and checksum); the run must end cleanly.
 std::vector<std::string> WorldLines(const fs::path& root, const char* script)
@@ -38,7 +38,7 @@ std::vector<std::string> WorldLines(const fs::path& root, const char* script)
     RunResult run =
         RunProgram(VORTAMBLE_GAME_DIR "/vortamble", {}, root, VORTAMBLE_GAME_DIR,
                    GameEnvironment(root, { { "VORTAMBLE_FIXED_MS", "16" },
-                                           { "VORTAMBLE_FRAMES", "469" },
+                                           { "VORTAMBLE_FRAMES", "348" },
                                            { "VORTAMBLE_INPUT", (root / "input.txt").string() },
                                            { "VORTAMBLE_LEVEL", VORTAMBLE_TEST_DATA "/world/roll.lev" } }));
     std::string log = GameLog(root);

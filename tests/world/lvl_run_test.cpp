@@ -20,14 +20,14 @@ TEST(GameRunLevel, GroundDiscShowsInTheLevelsColour)
     fs::remove_all(root);
     fs::create_directories(root);
     std::string shot = (root / "shot.png").string();
-    // With 50 ms frames the splash, the loading and the get-ready are over by frame 160; at frame
-    // 175 the level plays under its GO sign, and this level without goals is not yet complete.
+    // With 50 ms frames the loading and the get-ready are over by frame 119; at frame 134 the
+    // level plays under its GO sign, and this level without goals is not yet complete.
     RunResult run =
         RunProgram(VORTAMBLE_GAME_DIR "/vortamble", {}, root, VORTAMBLE_GAME_DIR,
                    GameEnvironment(root, { { "VORTAMBLE_FIXED_MS", "50" },
-                                           { "VORTAMBLE_FRAMES", "180" },
+                                           { "VORTAMBLE_FRAMES", "139" },
                                            { "VORTAMBLE_SCREENSHOT", shot },
-                                           { "VORTAMBLE_SCREENSHOT_FRAME", "175" },
+                                           { "VORTAMBLE_SCREENSHOT_FRAME", "134" },
                                            { "VORTAMBLE_LEVEL", VORTAMBLE_TEST_DATA "/world/ground.lev" } }));
     std::string log = GameLog(root);
     EXPECT_EQ(run.status, 0) << log;

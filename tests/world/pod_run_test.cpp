@@ -15,12 +15,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// At 40 ms a frame the level is under way by frame 178 (after the splash, the loading screen and
-// its get-ready) and logs its first world line 60 frames later; holding the key for about half a
+// At 40 ms a frame the level is under way by frame 128 (after the loading screen and its
+// get-ready) and logs its first world line 60 frames later; holding the key for about half a
 // second then turns gravity well past the meter's limit of 0.5 radians. The blocked pod bursts 3
 // game seconds after its first launch fell due (0.3 s), game seconds running at the game speed.
-const char* const TURN = "248 key LEFT\n"
-                         "260 keyup LEFT\n";
+const char* const TURN = "198 key LEFT\n"
+                         "210 keyup LEFT\n";
 
 struct WorldRun
 {
@@ -35,14 +35,14 @@ WorldRun PlayAll(const fs::path& root, const char* script, const std::string& sc
     std::ofstream(root / "input.txt") << script;
     std::vector<std::pair<std::string, std::string>> extra = {
         { "VORTAMBLE_FIXED_MS", "40" },
-        { "VORTAMBLE_FRAMES", "388" },
+        { "VORTAMBLE_FRAMES", "338" },
         { "VORTAMBLE_INPUT", (root / "input.txt").string() },
         { "VORTAMBLE_LEVEL", VORTAMBLE_TEST_DATA "/world/all.lev" },
     };
     if (!screenshot.empty())
     {
         extra.push_back({ "VORTAMBLE_SCREENSHOT", screenshot });
-        extra.push_back({ "VORTAMBLE_SCREENSHOT_FRAME", "198" });
+        extra.push_back({ "VORTAMBLE_SCREENSHOT_FRAME", "148" });
     }
     RunResult run = RunProgram(VORTAMBLE_GAME_DIR "/vortamble", {}, root, VORTAMBLE_GAME_DIR,
                                GameEnvironment(root, extra));

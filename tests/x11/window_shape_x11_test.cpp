@@ -18,6 +18,8 @@
 #include <time.h>
 #include <vector>
 
+#include "support/splash_script.h"
+
 extern char** environ;
 
 namespace {
@@ -114,9 +116,11 @@ TEST(GameRunWindowShapeX11, TheWindowIsTheDiscAndItsPanels)
     std::filesystem::create_directories(home + "/data/Tarnwick/Vortamble");
     std::ofstream(home + "/data/Tarnwick/Vortamble/Settings.txt")
         << "#WINDOWED(1)\n#WIDTH(800)\n#HEIGHT(600)\n";
-    // Once the title runs: a right press outside the disc, the cursor 40 across and 5 down, release.
-    std::ofstream(home + "/input.txt") << "498 move 20 20\n500 down right 20 20\n501 move 60 25\n"
-                                          "502 up right 60 25\n";
+    // Once the title runs (after the splash, clicked through): a right press outside the disc, the
+    // cursor 40 across and 5 down, release.
+    std::ofstream(home + "/input.txt") << AfterSplash("455 move 20 20\n457 down right 20 20\n458 move 60 25\n"
+                                                      "459 up right 60 25\n",
+                                                      10, true);
 
     std::vector<std::string> env;
     for (char** e = environ; *e; e++)
