@@ -195,9 +195,9 @@ void Sphere(Image& img, float cx, float cy, float radius, RGB colour)
             float nz = sqrtf(std::max(0.0f, 1.0f - d2));
             float diffuse = std::max(0.0f, -0.5f * dx - 0.6f * dy + 0.62f * nz);
             float hx = -0.25f, hy = -0.3f, hz = 0.92f;
-            float spec = powf(std::max(0.0f, dx * hx + dy * hy + nz * hz), 60.0f);
+            float highlight = powf(std::max(0.0f, dx * hx + dy * hy + nz * hz), 60.0f);
             float k = 0.18f + 0.9f * diffuse;
-            RGB c = { colour.r * k + spec, colour.g * k + spec, colour.b * k + spec };
+            RGB c = { colour.r * k + highlight, colour.g * k + highlight, colour.b * k + highlight };
             img.Over(x, y, c, cover);
         }
 }
