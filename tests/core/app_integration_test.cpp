@@ -15,13 +15,14 @@
 #include <unistd.h>
 #include <vector>
 
+#include "support/run_program.h"
 #include "support/splash_script.h"
 
 extern char** environ;
 
 namespace {
 
-struct RunResult
+struct ProgramRun
 {
     bool finished = false; // ended by itself within the time allowed
     int status = -1;       // its exit status
@@ -29,7 +30,7 @@ struct RunResult
 
 // Starts the game with the given variables in place of this process's own (and without any of
 // the seams or folders of this process), and waits at most the given seconds for it to end.
-RunResult Start(const std::vector<std::string>& variables, int seconds)
+ProgramRun Start(const std::vector<std::string>& variables, int seconds)
 {
     std::vector<std::string> env;
     for (char** e = environ; *e; e++)
@@ -51,7 +52,7 @@ RunResult Start(const std::vector<std::string>& variables, int seconds)
     std::string program = VORTAMBLE_GAME_DIR "/vortamble";
     char* argv[] = { program.data(), nullptr };
     pid_t pid = 0;
-    RunResult run;
+    ProgramRun run;
     if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0)
         return run;
     for (int waited = 0; waited < seconds * 100; waited++)
@@ -93,15 +94,15 @@ class Program : public ::testing::Test
     }
     void TearDown() override { std::filesystem::remove_all(home); }
 
-    // In a sanitizer build the video driver's own leaks (made while frames are presented) would
-    // decide the exit status, so the started program does not look for leaks; it then needs no
-    // full unwinder and draws with the compiling rasteriser, as every game run does.
+    // The drivers every started game runs with, and the data and settings folders under home.
     std::vector<std::string> Headless() const
     {
-        return { "SDL_VIDEODRIVER=offscreen",       "SDL_AUDIODRIVER=dummy",
-                 "XDG_DATA_HOME=" + home + "/data", "XDG_CONFIG_HOME=" + home + "/config",
-                 "ASAN_OPTIONS=detect_leaks=0",     "LSAN_OPTIONS=fast_unwind_on_malloc=1",
-                 "GALLIUM_DRIVER=llvmpipe" };
+        std::vector<std::string> env;
+        for (const auto& [name, value] : GameDrivers())
+            env.push_back(name + "=" + value);
+        env.push_back("XDG_DATA_HOME=" + home + "/data");
+        env.push_back("XDG_CONFIG_HOME=" + home + "/config");
+        return env;
     }
     std::string Log() const
     {
@@ -120,7 +121,7 @@ TEST_F(Program, RunsHeadlessToItsClosingLog)
     env.push_back("VORTAMBLE_INPUT=" + home + "/input.txt");
     env.push_back("VORTAMBLE_FRAMES=" + std::to_string(SplashFrames(10, false) + 107));
     env.push_back("VORTAMBLE_FIXED_MS=10");
-    RunResult run = Start(env, kHangSeconds);
+    ProgramRun run = Start(env, kHangSeconds);
     ASSERT_TRUE(run.finished) << "the program ends after its frames";
     EXPECT_EQ(run.status, 0);
 
@@ -146,7 +147,7 @@ TEST_F(Program, ScriptedQuitKeysEndTheRun)
         std::vector<std::string> env = Headless();
         env.push_back("VORTAMBLE_INPUT=" + script);
         env.push_back("VORTAMBLE_FIXED_MS=10");
-        RunResult run = Start(env, kHangSeconds);
+        ProgramRun run = Start(env, kHangSeconds);
         ASSERT_TRUE(run.finished) << text;
         EXPECT_EQ(run.status, 0) << text;
         EXPECT_NE(Log().find("Closing Log"), std::string::npos) << text;
@@ -156,9 +157,11 @@ TEST_F(Program, ScriptedQuitKeysEndTheRun)
 TEST_F(Program, StartUpWithoutAWindowStopsWithStatusOne)
 {
     std::vector<std::string> env = Headless();
-    env[0] = "SDL_VIDEODRIVER=no-such-driver";
+    for (std::string& variable : env)
+        if (variable.rfind("SDL_VIDEODRIVER=", 0) == 0)
+            variable = "SDL_VIDEODRIVER=no-such-driver";
     env.push_back("VORTAMBLE_FRAMES=30");
-    RunResult run = Start(env, kHangSeconds);
+    ProgramRun run = Start(env, kHangSeconds);
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.status, 1);
     std::string log = Log();
@@ -171,7 +174,7 @@ TEST_F(Program, ClosedDuringTheSplashEndsWithStatusZero)
     std::vector<std::string> env = Headless();
     env.push_back("VORTAMBLE_FIXED_MS=10");
     env.push_back("VORTAMBLE_FRAMES=3"); // the close comes while the splash shows its first pictures
-    RunResult run = Start(env, kHangSeconds);
+    ProgramRun run = Start(env, kHangSeconds);
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.status, 0) << "a close by the user is not a failed start-up";
     std::string log = Log();

@@ -82,6 +82,22 @@ inline void WriteSmallestSettings(const std::filesystem::path& root)
         std::ofstream(folder / "Settings.txt") << "#WINDOWED(0)\n#WIDTH(640)\n#HEIGHT(480)\n";
 }
 
+// The drivers a started game runs with: headless video and sound, and no leak check (in a
+// sanitizer build the video driver's own leaks would decide the exit status). Without the leak
+// check the game needs no full unwinder on every allocation, so it may draw with Mesa's
+// compiling rasteriser even in a sanitizer build, whose tests otherwise draw with the slow one
+// that compiles nothing (the full unwinder deadlocks in the compiler's registration of its code).
+// Two drawing threads per game: several games run at once, and a rasteriser with a thread per
+// core in each of them spends more on switching than on drawing.
+inline std::vector<std::pair<std::string, std::string>> GameDrivers()
+{
+    return {
+        { "ASAN_OPTIONS", "detect_leaks=0" }, { "LSAN_OPTIONS", "fast_unwind_on_malloc=1" },
+        { "GALLIUM_DRIVER", "llvmpipe" },     { "LP_NUM_THREADS", "2" },
+        { "SDL_VIDEODRIVER", "offscreen" },   { "SDL_AUDIODRIVER", "dummy" },
+    };
+}
+
 // How a run under GameEnvironment meets the splash sequence at its start.
 enum class GameSplash
 {
@@ -131,32 +147,19 @@ inline void ClickThroughSplash(const std::filesystem::path& root,
             *value = std::to_string(atoi(value->c_str()) + SplashFrames(ms, windowed));
 }
 
-// The variables a test runs the game with: its data and settings folders under root (with the
-// smallest picture's settings), the headless video and sound drivers, and no leak check (in a
-// sanitizer build the video driver's own leaks would decide the exit status); then extra. Unless
+// The variables a test runs the game with: the drivers of GameDrivers, its data and settings
+// folders under root (with the smallest picture's settings); then extra. Unless
 // the splash is to be shown, a run under the fixed clock clicks through it, and the frames extra
 // gives count from its last frame (see ClickThroughSplash).
-// Without the leak check the game needs no full unwinder on every allocation, so it may draw
-// with Mesa's compiling rasteriser even in a sanitizer build, whose tests otherwise draw with
-// the slow one that compiles nothing (the full unwinder deadlocks in the compiler's
-// registration of its code). Two drawing threads per game: several games run at once, and a
-// rasteriser with a thread per core in each of them spends more on switching than on drawing.
 inline std::vector<std::pair<std::string, std::string>>
 GameEnvironment(const std::filesystem::path& root,
                 const std::vector<std::pair<std::string, std::string>>& extra = {},
                 GameSplash splash = GameSplash::ClickedThrough)
 {
     WriteSmallestSettings(root);
-    std::vector<std::pair<std::string, std::string>> env = {
-        { "ASAN_OPTIONS", "detect_leaks=0" },
-        { "LSAN_OPTIONS", "fast_unwind_on_malloc=1" },
-        { "GALLIUM_DRIVER", "llvmpipe" },
-        { "LP_NUM_THREADS", "2" },
-        { "XDG_DATA_HOME", (root / "data").string() },
-        { "XDG_CONFIG_HOME", (root / "config").string() },
-        { "SDL_VIDEODRIVER", "offscreen" },
-        { "SDL_AUDIODRIVER", "dummy" },
-    };
+    std::vector<std::pair<std::string, std::string>> env = GameDrivers();
+    env.push_back({ "XDG_DATA_HOME", (root / "data").string() });
+    env.push_back({ "XDG_CONFIG_HOME", (root / "config").string() });
     env.insert(env.end(), extra.begin(), extra.end());
     if (splash == GameSplash::ClickedThrough)
         ClickThroughSplash(root, env);
